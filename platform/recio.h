@@ -1,0 +1,105 @@
+// The record I/O run time: numbered units connected to sequential files of
+// formatted records (text lines) or unformatted records (byte strings framed
+// by their 4-byte little-endian length before and after, as the common
+// Fortran compilers write them).
+//
+// Every failure is a status number (see the status constants below; their
+// texts come from IOSMSG), never an exception. End of file is its own
+// status, kEndOfFile, and is not an error.
+//
+// Unit 5 starts connected to standard input and unit 6 to standard output,
+// both formatted; opening either replaces that connection.
+//
+// File names: "\" separates directories like "/", and a name that does not
+// exist as given is matched component by component without regard to letter
+// case (an exact match wins). For a new file the directory part is matched
+// that way and the file gets the name as given.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace trevan::recio {
+
+// Kind of records a unit holds.
+enum class Form { Formatted, Unformatted };
+
+// How a file is opened.
+enum class Disposition {
+  Old,       // existing file, read and write
+  ReadOnly,  // existing file, read only
+  Append,    // existing file, positioned at its end
+  New,       // new file (an existing one is truncated; callers back it up first)
+  Scratch,   // nameless file, gone when closed
+  Unknown,   // existing or new file
+};
+
+// Status numbers. 0 is success; kEndOfFile is the end of the file on reading.
+inline constexpr int kOk = 0;
+inline constexpr int kEndOfFile = -1;
+inline constexpr int kFileNotOpen = 26;         // no file connected to the unit
+inline constexpr int kFileNotFound = 29;        // open of a missing file
+inline constexpr int kOpenFailure = 30;         // any other open failure
+inline constexpr int kBadUnit = 32;             // unit number out of range
+inline constexpr int kWriteError = 38;          // write failed (other than disk full)
+inline constexpr int kReadError = 39;           // read failed
+inline constexpr int kBadFileName = 43;         // empty or over-long file name
+inline constexpr int kConversionError = 64;     // input conversion error
+inline constexpr int kAccessDenied = 600;       // no permission
+inline constexpr int kFileExists = 601;         // file already exists
+inline constexpr int kTooManyFiles = 603;       // too many open files
+inline constexpr int kBadUnformatted = 605;     // framing of an unformatted record broken
+inline constexpr int kReadOnly = 607;           // file read-only or locked against writing
+inline constexpr int kDiskFull = 608;           // no space left on device
+inline constexpr int kNotOpenForReading = 612;  // read on a unit not open for reading
+
+// Connects `unit` to the file `name`. An open unit is closed first.
+// `recordLength` (0 = none) is kept for enquiry only. Returns a status.
+int open(int unit, std::string_view name, Disposition disposition, Form form,
+         int recordLength = 0);
+// Reads the next record into `record` (replacing its contents). Returns 0,
+// kEndOfFile, or an error status; a broken unformatted frame is kBadUnformatted.
+int read(int unit, std::string& record);
+// Reads the next record and points `record` at it; the view stays valid
+// until the next call on this unit. Same statuses as read().
+int readView(int unit, std::string_view& record);
+// Writes one record. A pending unended record (writePartial) is continued
+// and ended by it.
+int write(int unit, std::string_view record);
+// Writes text without ending the record, so the next write continues the
+// same line (prompts). Formatted units only.
+int writePartial(int unit, std::string_view text);
+// Flushes buffered output of the unit to the file.
+int flush(int unit);
+// Closes the unit (a scratch file is deleted). Closing an unconnected unit
+// is no error.
+int close(int unit);
+// Flushes and closes every unit (the program's stop).
+void closeAll();
+// Positions the unit at the start of its file.
+int rewind(int unit);
+// Whether a file is connected to the unit.
+bool isOpen(int unit);
+// Whether the named file (after name matching) is connected to some unit.
+bool isFileOpen(std::string_view name);
+// Whether the unit is formatted; false for an unconnected unit.
+bool isFormatted(int unit);
+// The file name a unit is connected to ("" for none or standard streams).
+std::string fileName(int unit);
+// Also copies every record written to `unit` to standard output (or stops
+// doing so). The terminal conversation uses it for the message log unit.
+void setMirror(int unit, bool toStdout);
+// Whether records written to `unit` are copied to standard output.
+bool isMirrored(int unit);
+
+// The name of an existing file or directory matched as described above, or
+// for a new file the matched directory part joined to the last component as
+// given. Returns the name unchanged when nothing matches.
+std::string resolveName(std::string_view name, bool forNewFile);
+
+// Closes every unit without flushing and reconnects 5 and 6 to the standard
+// streams. For tests.
+void reset();
+
+}  // namespace trevan::recio

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time
+# from its seed corpus. Fails on any crash, hang or sanitizer report.
+# Usage: scripts/fuzz.sh [seconds-per-target]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+secs=${1:-60}
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+shopt -s nullglob
+for f in build/fuzz/*_fuzz; do
+  name=$(basename "$f")
+  seeds=()
+  for d in frame/fuzz-seeds/"$name" combine/fuzz-seeds/"$name"; do
+    [ -d "$d" ] && seeds+=("$d")
+  done
+  corpus=$(mktemp -d)
+  echo "== fuzz $name for ${secs}s"
+  "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+       "$corpus" "${seeds[@]}" 2>&1 | tail -n 15
+  rm -rf "$corpus"
+done
+echo "fuzz: done"
