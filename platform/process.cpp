@@ -1,0 +1,47 @@
+// Operating-system commands through posix_spawn of /bin/sh.
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+extern char** environ;
+
+namespace trevan::process {
+namespace {
+
+// Collects children started without waiting, so none stays a zombie.
+void reapFinished() {
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+}
+
+}  // namespace
+
+int runShell(std::string_view command, bool noWait) {
+  reapFinished();
+  std::fflush(nullptr);  // what the program wrote must come before the command's output
+  std::string cmd(command);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  char sh[] = "/bin/sh";
+  char dashc[] = "-c";
+  char* argv[] = {sh, dashc, cmd.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, sh, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  if (noWait) return 0;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace trevan::process
