@@ -1,0 +1,106 @@
+// Stand-ins for routines whose modules are not built yet: each does the
+// least that lets its callers run. See pending.h.
+#include "pending/pending.h"
+
+#include <cstdio>
+#include <string>
+
+#include "frame/recfiles.h"
+#include "frame/utilor.h"
+
+namespace trevan {
+
+namespace {
+
+// Blanks the six fields of a version record.
+void blankVersion(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText& update,
+                  PaddedText& notes, PaddedText& date) {
+  name.blank();
+  title.blank();
+  version.blank();
+  update.blank();
+  notes.blank();
+  date.blank();
+}
+
+}  // namespace
+
+void ARGTXT(std::string_view, PaddedText& value, int& status) {
+  value.blank();
+  status = 1;
+}
+
+void CFGRED(int, std::string_view, int& status) { status = -1; }
+
+void CFGKEY(std::string_view, std::string_view, std::span<PaddedText> values, int max,
+            int& count) {
+  // No configuration: every slot holds the empty-slot value ",".
+  count = 0;
+  for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < max; ++i) values[i].assign(",");
+}
+
+void NAMVAL(std::string_view operation, std::string_view, PaddedText& value) {
+  if (trimBlanks(operation) == "GET") value.blank();
+}
+
+void OPNLOG(std::string_view name, int unit) {
+  int iostat = 0;
+  OPNFIL(unit, "", name, ".MLG", "NEW", "FORMATTED", iostat);
+  if (iostat != 0) {
+    PaddedText fileName(kMaxFileNameLength);
+    FILNAM("", name, ".MLG", fileName);
+    MSGBOX(102, "Error opening " + std::string(fileName.trimmed()));
+    PaddedText text(80);
+    IOSMSG(iostat, text);
+    MSGBOX(102, text);
+    PRGSTP(1);
+  }
+}
+
+void OPNINP(std::string_view, int) {}
+
+void BANNER(int, std::string_view, std::string_view, std::string_view, std::string_view,
+            std::string_view, std::string_view, std::string_view) {}
+
+void KORINI(int, int, int, int) {}
+
+void KORVRS(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText& update,
+            PaddedText& notes, PaddedText& date) {
+  blankVersion(name, title, version, update, notes, date);
+}
+
+int ShellStart(int, std::string_view, std::string_view, int) { return 0; }
+
+void MSGWEX(int& exists) { exists = 0; }
+
+int MsgWinLine(std::string_view) { return 0; }
+
+void MSGBOX(int type, std::string_view text) {
+  // No windows yet: the box becomes one line on standard error and never waits.
+  const char* caption = "";
+  switch (type) {
+    case 100: caption = "Information"; break;
+    case 101: caption = "Warning"; break;
+    case 102: caption = "Error"; break;
+    case 110: caption = "Help"; break;
+    default: break;
+  }
+  std::size_t n = text.size();
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0' || text[n - 1] == '\t' ||
+                   text[n - 1] == '\r' || text[n - 1] == '\n'))
+    --n;
+  std::string line = std::string(caption) + ": " + std::string(text.substr(0, n)) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+void VOPX() {}
+
+void MNUPRG(std::string_view, std::string_view) {}
+
+void MNUINI(int, std::span<const float>, std::span<const int>, std::span<const int>, int,
+            std::span<const float>, int) {}
+
+void TRVCMD() {}
+
+}  // namespace trevan

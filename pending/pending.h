@@ -1,0 +1,91 @@
+// Stand-ins for routines whose modules are not built yet.
+//
+// Each routine here does the least that lets its callers run: option getters
+// answer "not given", hooks answer "not handled", start-up routines do
+// nothing. The argument lists are the final ones, so callers do not change
+// when the real routine arrives. Whoever builds one of these routines
+// deletes its stand-in (declaration and body) from here and declares it in
+// the module's own header.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "frame/invokr.h"  // REGVRS, REGRUT, INVVRS, VersionRoutine: built
+#include "frame/padded_text.h"
+
+namespace trevan {
+
+// ---- Command-line options --------------------------------------------------
+
+// The text value of the option `name` into `value`; status 0 found, 1 not
+// given or without value, 2 ambiguous, -4 cut to the field, -99 no table.
+void ARGTXT(std::string_view name, PaddedText& value, int& status);
+
+// ---- Configuration and name/value store ------------------------------------
+
+// Reads the configuration files on `unit` (operation: the program name, or
+// "GET-STATUS"); `status` gets the outcome.
+void CFGRED(int unit, std::string_view operation, int& status);
+// Answers the keyword `key` from the configuration ("GET", "GET-TAIL",
+// "IDENTS"): up to `max` values into `values`, their number into `count`.
+void CFGKEY(std::string_view operation, std::string_view key, std::span<PaddedText> values,
+            int max, int& count);
+// Stores ("PUT") or fetches ("GET") the named value `value`.
+void NAMVAL(std::string_view operation, std::string_view name, PaddedText& value);
+
+// ---- Message log, input file and banner ------------------------------------
+
+// Opens the message log of program `name` on `unit`; stops the program with
+// exit code 1 when it cannot be opened.
+void OPNLOG(std::string_view name, int unit);
+// Opens the input file named in the name/value store on `unit`, if any.
+void OPNINP(std::string_view name, int unit);
+// Writes the program banner on `unit` in the given style.
+void BANNER(int unit, std::string_view name, std::string_view title, std::string_view version,
+            std::string_view update, std::string_view notes, std::string_view date,
+            std::string_view style);
+
+// ---- Command input library -------------------------------------------------
+
+// Starts the command input library: maximum tries per request, largest
+// integer answer, terminal input unit, output unit.
+void KORINI(int maxTries, int integerLimit, int terminalInputUnit, int outputUnit);
+// The command input library's version record.
+void KORVRS(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText& update,
+            PaddedText& notes, PaddedText& date);
+
+// ---- Window shell ----------------------------------------------------------
+
+// Reads the option text into the option table and creates the windows;
+// always returns 0.
+int ShellStart(int instance, std::string_view programName, std::string_view optionText,
+               int batch);
+// Sets `exists` to 1 when the message window exists, else 0.
+void MSGWEX(int& exists);
+// Appends one line (trailing blanks cut) to the message window; 0 when there
+// is no message window, else 1.
+int MsgWinLine(std::string_view line);
+// Shows a message box of the given type (100 Information, 101 Warning,
+// 102 Error, 110 Help, other: no caption) with `text`.
+void MSGBOX(int type, std::string_view text);
+
+// ---- Graphics system and picture menus -------------------------------------
+
+// Resets the graphics system so that its next use sets its defaults again.
+void VOPX();
+// Gives the picture menus the program name and version for the window title.
+void MNUPRG(std::string_view name, std::string_view version);
+// Resets the picture library and sets its parameters: device number, eye
+// points (three per view), 25 integer parameters, ten reset flags, the
+// vertical-axis code, 25 real parameters and the number of views.
+void MNUINI(int device, std::span<const float> eyePoints, std::span<const int> intParams,
+            std::span<const int> resetFlags, int verticalAxis,
+            std::span<const float> realParams, int views);
+
+// ---- Main program ----------------------------------------------------------
+
+// The command loop: runs until EXIT or until the command input gives up.
+void TRVCMD();
+
+}  // namespace trevan
