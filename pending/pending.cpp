@@ -94,6 +94,8 @@ void MSGBOX(int type, std::string_view text) {
   std::fflush(stderr);
 }
 
+std::optional<std::string> SuiteHome() { return std::nullopt; }
+
 void VOPX() {}
 
 void MNUPRG(std::string_view, std::string_view) {}

@@ -8,7 +8,9 @@
 // the module's own header.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "frame/invokr.h"  // REGVRS, REGRUT, INVVRS, VersionRoutine: built
@@ -33,6 +35,9 @@ void CFGKEY(std::string_view operation, std::string_view key, std::span<PaddedTe
             int max, int& count);
 // Stores ("PUT") or fetches ("GET") the named value `value`.
 void NAMVAL(std::string_view operation, std::string_view name, PaddedText& value);
+
+// The suite home directory named by the private profile files; nullopt when none.
+std::optional<std::string> SuiteHome();
 
 // ---- Message log, input file and banner ------------------------------------
 

@@ -23,17 +23,22 @@ void reapFinished() {
 }  // namespace
 
 int runShell(std::string_view command, bool noWait) {
+  return spawn({"/bin/sh", "-c", std::string(command)}, noWait);
+}
+
+int spawn(const std::vector<std::string>& args, bool noWait) {
+  if (args.empty()) return -1;
   reapFinished();
-  std::fflush(nullptr);  // what the program wrote must come before the command's output
-  std::string cmd(command);
+  std::fflush(nullptr);  // what the program wrote must come before the child's output
+  std::vector<std::string> copies(args);
+  std::vector<char*> argv;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  char sh[] = "/bin/sh";
-  char dashc[] = "-c";
-  char* argv[] = {sh, dashc, cmd.data(), nullptr};
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, sh, &actions, nullptr, argv, environ);
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   if (noWait) return 0;

@@ -1,7 +1,9 @@
 // Starting other programs: operating-system commands through the shell.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace trevan::process {
 
@@ -10,5 +12,9 @@ namespace trevan::process {
 // unless `noWait` is set. Returns the exit code when waited for, 0 when not
 // waited for, -1 when the shell could not be started.
 int runShell(std::string_view command, bool noWait);
+
+// Starts the program argv[0] with the arguments argv[1..], standard input
+// from /dev/null. Same waiting and results as runShell.
+int spawn(const std::vector<std::string>& argv, bool noWait);
 
 }  // namespace trevan::process
