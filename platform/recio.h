@@ -39,12 +39,16 @@ enum class Disposition {
 inline constexpr int kOk = 0;
 inline constexpr int kEndOfFile = -1;
 inline constexpr int kFileNotOpen = 26;         // no file connected to the unit
+inline constexpr int kCloseError = 28;          // close failed (other than disk full)
 inline constexpr int kFileNotFound = 29;        // open of a missing file
 inline constexpr int kOpenFailure = 30;         // any other open failure
 inline constexpr int kBadUnit = 32;             // unit number out of range
 inline constexpr int kWriteError = 38;          // write failed (other than disk full)
 inline constexpr int kReadError = 39;           // read failed
 inline constexpr int kBadFileName = 43;         // empty or over-long file name
+inline constexpr int kRecordTypeMismatch = 44;  // operation not possible for the unit's form
+inline constexpr int kBadKeyword = 45;          // unknown form word or other open keyword
+inline constexpr int kWriteToReadOnly = 47;     // write on a unit opened for reading only
 inline constexpr int kConversionError = 64;     // input conversion error
 inline constexpr int kAccessDenied = 600;       // no permission
 inline constexpr int kFileExists = 601;         // file already exists
@@ -89,13 +93,16 @@ bool isFormatted(int unit);
 std::string fileName(int unit);
 // Also copies every record written to `unit` to standard output (or stops
 // doing so). The terminal conversation uses it for the message log unit.
+// The setting belongs to the unit number and outlives its connections; a
+// unit connected to standard output itself is not copied twice.
 void setMirror(int unit, bool toStdout);
 // Whether records written to `unit` are copied to standard output.
 bool isMirrored(int unit);
 
 // The name of an existing file or directory matched as described above, or
 // for a new file the matched directory part joined to the last component as
-// given. Returns the name unchanged when nothing matches.
+// given. Returns the name unchanged (but for "\" turned into "/") when
+// nothing matches.
 std::string resolveName(std::string_view name, bool forNewFile);
 
 // Closes every unit without flushing and reconnects 5 and 6 to the standard
