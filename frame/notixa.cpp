@@ -97,8 +97,9 @@ void makeRoomFor(std::string_view routine) {
   }
 }
 
-// The level and end code of severity `isev`.
-void levelOfSeverity(int isev, int& level, int& endCode) {
+}  // namespace
+
+void messageSeverityLevel(int isev, int& level, int& endCode) {
   auto& s = state();
   int extra = 0;
   if (isev == -100) {
@@ -124,6 +125,8 @@ void levelOfSeverity(int isev, int& level, int& endCode) {
   const int cls = level >= s.ierr ? 2 : (level >= s.iwar ? 1 : 0);
   endCode = cls + extra;
 }
+
+namespace {
 
 bool levelIsOn(int level) {
   if (level < 0 || level > kMaxLevels) return true;
@@ -400,7 +403,7 @@ void MSGUSE(int isev) {
   auto& s = state();
   int level = 0;
   int endCode = 0;
-  levelOfSeverity(isev, level, endCode);
+  messageSeverityLevel(isev, level, endCode);
   if (levelIsOn(level) && s.count > 0) {
     PaddedText first(kIssueLineWidth);
     const int blanks = std::max(s.nstars - level, 0);

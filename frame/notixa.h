@@ -75,6 +75,9 @@ void MSGLOG(std::string_view text);
 // unit and stops with exit code 1, unless "NO ABORT" was given just before.
 void MSGILL(std::string_view routine, std::string_view text, int value);
 
+// The level and end code that MSGUSE gives severity `isev` (reporting an
+// illegal severity as MSGUSE does).
+void messageSeverityLevel(int isev, int& level, int& endCode);
 // The buffer's lines in use (each 80 characters). For tests.
 std::vector<std::string> messageBufferLines();
 // Puts the library back to its state before NOTIXA. For tests.
