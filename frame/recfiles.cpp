@@ -16,8 +16,8 @@
 #include <string>
 
 #include "frame/osutil.h"
+#include "frame/sysid.h"
 #include "frame/utilor.h"
-#include "pending/pending.h"
 #include "platform/recio.h"
 
 namespace trevan {

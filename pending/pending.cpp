@@ -3,7 +3,6 @@
 #include "pending/pending.h"
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "frame/recfiles.h"
@@ -103,26 +102,6 @@ void MNUPRG(std::string_view, std::string_view) {}
 
 void MNUINI(int, std::span<const float>, std::span<const int>, std::span<const int>, int,
             std::span<const float>, int) {}
-
-void DATNOW(PaddedText& date) {
-  static constexpr char kMonths[] = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d-%.3s-%04d", tm.tm_mday, kMonths + 3 * tm.tm_mon,
-                tm.tm_year + 1900);
-  date.assign(buf);
-}
-
-void TIMNOW(PaddedText& time) {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  time.assign(buf);
-}
 
 void TRVCMD() {}
 

@@ -88,13 +88,6 @@ void MNUINI(int device, std::span<const float> eyePoints, std::span<const int> i
             std::span<const int> resetFlags, int verticalAxis,
             std::span<const float> realParams, int views);
 
-// ---- System identification, dates and times -------------------------------
-
-// Today's date as dd-MON-yyyy ("18-JAN-2011") into a blanked field.
-void DATNOW(PaddedText& date);
-// The time of day as hh:mm:ss into the field.
-void TIMNOW(PaddedText& time);
-
 // ---- Main program ----------------------------------------------------------
 
 // The command loop: runs until EXIT or until the command input gives up.
