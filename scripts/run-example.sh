@@ -6,10 +6,11 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target trevan
+bin=$PWD/build/dev/trevan
 work=${TREVAN_EXAMPLE_DIR:-build/example-run}
 rm -rf "$work" && mkdir -p "$work"
 cp examples/*.FEM examples/*.inp "$work"/ 2>/dev/null || true
 cd "$work"
-../dev/trevan -LINE /FORCED-EXIT /INPUT-FILE=example.inp
+"$bin" -LINE /FORCED-EXIT /INPUT-FILE=example.inp
 echo "== message log TREVAN.MLG"
 cat TREVAN.MLG
