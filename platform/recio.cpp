@@ -23,7 +23,7 @@
 // all units are flushed, so the user sees the prompt and the log is current.
 //
 // A sequential file ends after the last record written: the first write
-// after reading cuts the file at the current position.
+// after opening, rewinding or reading cuts the file at the current position.
 //
 // All file calls go through platform::fileCalls() so tests can make them fail.
 #include "platform/recio.h"
@@ -368,8 +368,8 @@ int readFramed(Unit& u, std::string_view& record) {
   return kOk;
 }
 
-// Prepares `u`, which was being read, for writing: the file is cut at the
-// position reached. Returns a status.
+// Prepares `u` for writing after reading, opening or rewinding: the file is
+// cut at the position reached. Returns a status.
 int switchToWriting(Unit& u) {
   if (u.stream == Stream::File) {
     off_t cur = fileCalls().lseek(u.fd, 0, SEEK_CUR);
@@ -410,7 +410,7 @@ bool copiesToConsole(int unit, const Unit& u) {
 int beginWrite(Unit& u) {
   if (!u.canWrite) return u.notWritable;
   if (u.writeError != 0) return u.writeError;
-  if (u.last == LastOp::Reading) {
+  if (u.last != LastOp::Writing) {
     int status = switchToWriting(u);
     if (status != kOk) return status;
   }

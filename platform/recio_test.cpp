@@ -302,6 +302,12 @@ TEST_F(RecioTest, WritingAfterReadingEndsTheFileThere) {
   EXPECT_EQ(readAll(12, status), (std::vector<std::string>{"1", "X"}));
   EXPECT_EQ(close(12), kOk);
   EXPECT_EQ(getFile("s.txt"), "1\nX\n");
+
+  putFile("t.txt", "1\n2\n3\n");
+  ASSERT_EQ(open(12, "t.txt", Disposition::Old, Form::Formatted), kOk);
+  EXPECT_EQ(write(12, "first"), kOk);
+  EXPECT_EQ(close(12), kOk);
+  EXPECT_EQ(getFile("t.txt"), "first\n") << "a write at the start rewrites the file";
 }
 
 TEST_F(RecioTest, UnitsShareFilesAndReplaceConnections) {
