@@ -53,9 +53,6 @@ void BANNER(int unit, std::string_view name, std::string_view title, std::string
 
 // ---- Command input library -------------------------------------------------
 
-// Starts the command input library: maximum tries per request, largest
-// integer answer, terminal input unit, output unit.
-void KORINI(int maxTries, int integerLimit, int terminalInputUnit, int outputUnit);
 // The command input library's version record.
 void KORVRS(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText& update,
             PaddedText& notes, PaddedText& date);
@@ -87,6 +84,55 @@ void MNUPRG(std::string_view name, std::string_view version);
 void MNUINI(int device, std::span<const float> eyePoints, std::span<const int> intParams,
             std::span<const int> resetFlags, int verticalAxis,
             std::span<const float> realParams, int views);
+
+// ---- Command input: HELP menu, journal (used by the command input library) --
+
+// Installs the HELP menu entry `name` run by `routine`; status 0 installed,
+// 1 already present, 2 menu full, other: the registry refused it.
+void HLPINS(std::string_view name, TextRoutine routine, int& status);
+// Runs the HELP menu once.
+void HLPCMD();
+// The HELP menu's entries SUPPORT, GENERAL-SYNTAX, SPECIAL-KEYS and
+// STATUS-LIST; each writes its text when given its own entry name.
+void HLPSUP(PaddedText& entry);
+void HLPSYN(PaddedText& entry);
+void HLPKEY(PaddedText& entry);
+void HLPSTS(PaddedText& entry);
+// Number of entries installed in the HELP menu.
+int helpMenuEntryCount();
+// Closes the journal (unit -1, flags 0).
+void LOGOFF();
+
+// ---- Picture menus: the PICK hooks (called by the command input library) ---
+
+// Stores the request's prompt (up to its last non-blank) followed by
+// `suffix`, and `defaultText`.
+void MNUPRM(std::string_view prompt, std::string_view suffix, std::string_view defaultText);
+// A text, integer or real request at `unit`: the value text, the default
+// flag (0 a default, -1 none) and the kind word.
+void MNUTXT(int unit, std::string_view valueText, int defaultFlag, std::string_view kind);
+// An alternatives request at `unit`: `count` entries of `table` in `width`
+// characters, the request text, the default index (-1 none), the
+// show-request-text flag and the sort flag.
+void MNUALT(int unit, std::span<const std::string_view> table, int width, int count,
+            std::string_view requestText, int defaultIndex, int showRequestText, int sortFlag);
+// The next input line for `unit` from the picture menus; `status` 1 the
+// line holds input, -1 the picture window was closed, 0 not handled.
+void MNULIN(int unit, PaddedText& line, int& status);
+// The request has been answered.
+void MNUEND();
+// Sets `flag` to 1 while the PICK interface is on, else 0.
+void MNUINQ(int& flag);
+// The terminal unit the hooks answer for.
+void MNUUNI(int unit);
+// Switches the PICK interface on (1) or off (any other value).
+void MNUMOD(int onOff);
+
+// ---- Screen-window driver ---------------------------------------------------
+
+// Sets `result` to 27 when the user confirmed the keyboard abort (Shift+Esc),
+// else 0.
+void CheckAbortKey(int& result);
 
 // ---- Main program ----------------------------------------------------------
 
