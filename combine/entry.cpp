@@ -7,6 +7,7 @@
 #include "frame/cmdin_state.h"
 #include "frame/invokr.h"
 #include "frame/notixa.h"
+#include "frame/options.h"
 #include "frame/strakt_padded.h"
 #include "frame/utilor.h"
 #include "pending/pending.h"

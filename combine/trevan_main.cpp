@@ -1,14 +1,12 @@
 // The trevan program: rebuilds the user's command line from the arguments
 // and hands it to the program's entry, which ends the process itself.
 #include <string>
+#include <vector>
 
 #include "combine/entry.h"
+#include "frame/options.h"
 
 int main(int argc, char** argv) {
-  std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandLine += ' ';
-    commandLine += argv[i];
-  }
-  trevan::WinMain(0, 0, commandLine, 1);
+  const std::vector<std::string> items(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  trevan::WinMain(0, 0, trevan::buildCommandTail(items), 1);
 }

@@ -17,6 +17,7 @@
 
 #include "frame/cmdin_log.h"
 #include "frame/notixa.h"
+#include "frame/options.h"
 #include "frame/recfiles.h"
 #include "frame/strakt_padded.h"
 #include "pending/pending.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/cmdin_state.h"
+#include "frame/options.h"
 #include "frame/recfiles.h"
 #include "frame/utilor.h"
 
@@ -26,11 +27,6 @@ void blankVersion(PaddedText& name, PaddedText& title, PaddedText& version, Padd
 }
 
 }  // namespace
-
-void ARGTXT(std::string_view, PaddedText& value, int& status) {
-  value.blank();
-  status = 1;
-}
 
 void CFGRED(int, std::string_view, int& status) { status = -1; }
 
@@ -69,7 +65,12 @@ void KORVRS(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText
   blankVersion(name, title, version, update, notes, date);
 }
 
-int ShellStart(int, std::string_view, std::string_view, int) { return 0; }
+int ShellStart(int, std::string_view programName, std::string_view optionText, int) {
+  // Only the options for now: the option text, then the argument file.
+  const std::vector<std::string> argv{std::string(programName), std::string(optionText)};
+  ParseCmdLine(programName, argv);
+  return 0;
+}
 
 void MSGWEX(int& exists) { exists = 0; }
 

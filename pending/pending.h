@@ -18,12 +18,6 @@
 
 namespace trevan {
 
-// ---- Command-line options --------------------------------------------------
-
-// The text value of the option `name` into `value`; status 0 found, 1 not
-// given or without value, 2 ambiguous, -4 cut to the field, -99 no table.
-void ARGTXT(std::string_view name, PaddedText& value, int& status);
-
 // ---- Configuration and name/value store ------------------------------------
 
 // Reads the configuration files on `unit` (operation: the program name, or
