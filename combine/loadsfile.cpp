@@ -1,0 +1,494 @@
+// Loads interface files: the card reader with its one held header record,
+// the card writer, the program's own DATE card and the close.
+//
+// Records come from the record I/O run time as views into its buffer, so a
+// card is read without copying its records; formatted values go through the
+// exact 16-column converters of cardnum.h.
+#include "combine/loadsfile.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "combine/cardnum.h"
+#include "frame/sysid.h"
+#include "platform/recio.h"
+
+namespace trevan {
+
+namespace {
+
+// The header record held over between reads, for all units together.
+struct CardLookahead {
+  std::array<char, kCardNameLength> name;  // name of the held record
+  std::array<float, 4> values;             // its four values
+  bool detached;                           // its file is no longer read
+};
+
+// The one held header record of the program.
+CardLookahead& lookahead() {
+  static CardLookahead held = {{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
+                               {1.0f, 1.0f, 1.0f, 1.0f},
+                               false};
+  return held;
+}
+
+constexpr std::string_view kBlankName = "        ";
+
+// Whether the 8-character name is all blanks.
+bool isBlankName(std::string_view name) {
+  for (char c : name)
+    if (c != ' ') return false;
+  return true;
+}
+
+// The name as an 8-character view of `record` (blank-padded when short).
+std::array<char, kCardNameLength> nameOf(std::string_view record) {
+  std::array<char, kCardNameLength> name;
+  name.fill(' ');
+  std::memcpy(name.data(), record.data(), std::min<std::size_t>(record.size(), kCardNameLength));
+  return name;
+}
+
+// A header or continuation record split into name and four values.
+struct CardRecord {
+  std::array<char, kCardNameLength> name;  // columns 1-8 or the first 8 bytes
+  float values[4];                         // V1 to V4 of the record
+};
+
+// Decodes a card record. Returns 0, 64 for a value that is not a number, or
+// kShortRecordStatus for an unformatted record under 24 bytes.
+int decodeRecord(std::string_view record, bool formatted, CardRecord& out) {
+  out.name = nameOf(record);
+  if (formatted) {
+    for (int i = 0; i < 4; ++i) {
+      const std::size_t start = kCardNameLength + static_cast<std::size_t>(i) * kCardFieldWidth;
+      std::string_view field;
+      if (start < record.size()) field = record.substr(start, kCardFieldWidth);
+      const int status = parseCardReal(field, out.values[i]);
+      if (status != 0) return status;
+    }
+    return 0;
+  }
+  if (record.size() < kCardNameLength + 4 * sizeof(float)) return kShortRecordStatus;
+  std::memcpy(out.values, record.data() + kCardNameLength, 4 * sizeof(float));
+  return 0;
+}
+
+// The text kind of a card, decided by its name.
+enum class TextKind { None, TextOrDate, Td };
+
+TextKind textKindOf(std::string_view name) {
+  if (isTextCardName(name)) return TextKind::TextOrDate;
+  if (isTdCardName(name)) return TextKind::Td;
+  return TextKind::None;
+}
+
+// The value counts and line lengths of a TD card's two groups.
+struct TdGroups {
+  long long q3, r3, q4, r4;  // lines and characters of the first and second group
+};
+
+// Splits V3 and V4 of a TD card; a negative number of lines counts as none.
+TdGroups tdGroups(float v3, float v4) {
+  const long long a = nearestInteger(v3);
+  const long long b = nearestInteger(v4);
+  return {std::max(0LL, a / 100), a % 100, std::max(0LL, b / 100), b % 100};
+}
+
+// Number of values of a BNWALO or BEWALO1 card from V3 and V4, held below
+// 2^40 (no record comes near that, so such a count fails as too short).
+long long longCardCount(std::string_view name, float v3, float v4) {
+  const double a = static_cast<double>(nearestInteger(v3));
+  const double b = static_cast<double>(nearestInteger(v4));
+  const double total = trimBlanks(name) == "BNWALO" ? (a + 1) * b + 4 : (3 * a + 4) * b + 5;
+  return static_cast<long long>(std::clamp(total, -1.0, 1099511627776.0));
+}
+
+// Reads the next record of `unit`. Every record handed out, and every record
+// whose reading failed, is counted in `records` (so a report names the
+// failing line); the end of the file is not.
+int nextRecord(int unit, std::string_view& record, int& records) {
+  const int status = recio::readView(unit, record);
+  if (status != recio::kEndOfFile) ++records;
+  return status;
+}
+
+// `record` cut or blank-padded to one text line in `line`.
+void setLine(std::string& line, std::string_view text) {
+  line.assign(kCardLineLength, ' ');
+  std::memcpy(line.data(), text.data(), std::min<std::size_t>(text.size(), kCardLineLength));
+}
+
+// Ends the read at the end of the file: the card as read so far, the held
+// record keeping its name and taking the four slots that follow.
+void endAtFileEnd(LoadsCard& card, int& endOfFile, int& complete, int& iostat) {
+  CardLookahead& held = lookahead();
+  endOfFile = 1;
+  complete = 1;
+  iostat = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t slot = static_cast<std::size_t>(card.count) + static_cast<std::size_t>(i);
+    held.values[i] = slot < card.values.size() ? card.values[slot] : 0.0f;
+  }
+  held.detached = true;
+}
+
+// Ends the read on a failed record: blank name, the status returned.
+void endAtError(LoadsCard& card, int status, int& complete, int& iostat) {
+  card.name.assign(kBlankName);
+  complete = 1;
+  iostat = status;
+  lookahead().detached = true;
+}
+
+// Reads the text lines of a card whose header is in `card`. Returns 0, the
+// end of file, or an error status.
+int readTextLines(int unit, bool formatted, LoadsCard& card, TextKind kind, int& records) {
+  long long n = 0;
+  TdGroups td{0, 0, 0, 0};
+  if (kind == TextKind::TextOrDate) {
+    n = std::max(0LL, nearestInteger(card.values[2]));
+  } else {
+    td = tdGroups(card.values[2], card.values[3]);
+    n = td.q3 + td.q4;
+  }
+  if (n > kMaxCardTextLines) return kShortRecordStatus;
+  card.lines.resize(static_cast<std::size_t>(n));
+  for (long long k = 0; k < n; ++k) {
+    std::string& line = card.lines[static_cast<std::size_t>(k)];
+    line.assign(kCardLineLength, ' ');
+  }
+  for (long long k = 0; k < n; ++k) {
+    std::string_view record;
+    const int status = nextRecord(unit, record, records);
+    if (status != 0) {
+      // Lines not read stay blank; the card keeps the lines it has.
+      return status;
+    }
+    std::string& line = card.lines[static_cast<std::size_t>(k)];
+    if (kind == TextKind::TextOrDate) {
+      if (!formatted && record.size() < kCardLineLength) return kShortRecordStatus;
+      setLine(line, record.substr(0, std::min<std::size_t>(record.size(), kCardLineLength)));
+    } else if (formatted) {
+      setLine(line, record.size() > kCardNameLength
+                        ? record.substr(kCardNameLength, kCardLineLength - kCardNameLength)
+                        : std::string_view());
+    } else {
+      const long long r = k < td.q3 ? td.r3 : td.r4;
+      const std::size_t length = static_cast<std::size_t>(std::clamp(r, 0LL, 72LL));
+      if (record.size() < length) return kShortRecordStatus;
+      setLine(line, record.substr(0, length));
+    }
+  }
+  return 0;
+}
+
+// Writes one record, counting it. Returns the write's status.
+int putRecord(int unit, std::string_view record, int& records) {
+  ++records;
+  return recio::write(unit, record);
+}
+
+// Writes a card record of `name` and four values.
+int putCardRecord(int unit, bool formatted, std::string_view name, const float* values,
+                  int& records) {
+  char buf[kCardNameLength + 4 * kCardFieldWidth];
+  std::memset(buf, ' ', kCardNameLength);
+  std::memcpy(buf, name.data(), std::min<std::size_t>(name.size(), kCardNameLength));
+  if (formatted) {
+    for (int i = 0; i < 4; ++i) formatCardReal(values[i], buf + kCardNameLength + i * kCardFieldWidth);
+    return putRecord(unit, std::string_view(buf, sizeof buf), records);
+  }
+  std::memcpy(buf + kCardNameLength, values, 4 * sizeof(float));
+  return putRecord(unit, std::string_view(buf, kCardNameLength + 4 * sizeof(float)), records);
+}
+
+// The k-th text line of `card` (0-based), blank when the card has fewer.
+std::string_view lineOf(const LoadsCard& card, long long k) {
+  static const std::string blankLine(kCardLineLength, ' ');
+  if (k < 0 || k >= static_cast<long long>(card.lines.size())) return blankLine;
+  std::string_view line = card.lines[static_cast<std::size_t>(k)];
+  return line.substr(0, std::min<std::size_t>(line.size(), kCardLineLength));
+}
+
+// Writes the text lines of `card` in the order the reader expects them.
+int writeTextLines(int unit, bool formatted, const LoadsCard& card, TextKind kind,
+                   int& records) {
+  char buf[kCardLineLength];
+  if (kind == TextKind::TextOrDate) {
+    const long long n = nearestInteger(card.values[2]);
+    const long long lastLength = std::clamp(nearestInteger(card.values[3]), 0LL, 72LL);
+    for (long long k = 0; k < n; ++k) {
+      std::memset(buf, ' ', sizeof buf);
+      std::string_view line = lineOf(card, k);
+      const std::size_t keep =
+          k == n - 1 ? std::min<std::size_t>(line.size(), static_cast<std::size_t>(lastLength))
+                     : line.size();
+      std::memcpy(buf, line.data(), keep);
+      const int status = putRecord(unit, std::string_view(buf, sizeof buf), records);
+      if (status != 0) return status;
+    }
+    return 0;
+  }
+  const TdGroups td = tdGroups(card.values[2], card.values[3]);
+  for (long long k = 0; k < td.q3 + td.q4; ++k) {
+    const long long r = k < td.q3 ? td.r3 : td.r4;
+    std::string_view line = lineOf(card, k);
+    int status = 0;
+    if (formatted) {
+      std::memset(buf, ' ', sizeof buf);
+      std::memcpy(buf + kCardNameLength, line.data(),
+                  std::min<std::size_t>(line.size(), kCardLineLength - kCardNameLength));
+      status = putRecord(unit, std::string_view(buf, sizeof buf), records);
+    } else {
+      // As many characters as the reader takes from the record.
+      const std::size_t length = static_cast<std::size_t>(std::clamp(r, 0LL, 72LL));
+      std::memset(buf, ' ', sizeof buf);
+      std::memcpy(buf, line.data(), std::min(line.size(), length));
+      status = putRecord(unit, std::string_view(buf, length), records);
+    }
+    if (status != 0) return status;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool isTextCardName(std::string_view name) {
+  const std::string_view t = trimBlanks(name);
+  return t == "TEXT" || t == "DATE";
+}
+
+bool isTdCardName(std::string_view name) { return name.size() >= 2 && name.substr(0, 2) == "TD"; }
+
+bool isLongRecordCardName(std::string_view name) {
+  const std::string_view t = trimBlanks(name);
+  return t == "BNWALO" || t == "BEWALO1";
+}
+
+long long nearestInteger(float v) {
+  if (std::isnan(v)) return 0;
+  constexpr double kLimit = 2147483648.0;
+  const double d = std::clamp(static_cast<double>(v), -kLimit, kLimit);
+  return static_cast<long long>(std::round(d));
+}
+
+void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfFile,
+            int& complete, int& records, int& iostat) {
+  CardLookahead& held = lookahead();
+  endOfFile = 0;
+  complete = 1;
+  iostat = 0;
+  if (capacity < 4) capacity = 4;
+  const std::size_t slots = static_cast<std::size_t>(capacity) + 4;
+  if (card.values.size() < slots) card.values.resize(slots, 0.0f);
+
+  // 1. The held header.
+  card.name.assign(std::string_view(held.name.data(), held.name.size()));
+  std::copy(held.values.begin(), held.values.end(), card.values.begin());
+  card.count = 4;
+  card.lines.clear();
+  const bool detached = held.detached;
+  held.detached = false;
+
+  if (!detached) {
+    // 2. Text lines.
+    const TextKind kind = textKindOf(card.name);
+    if (kind != TextKind::None) {
+      const int status = readTextLines(unit, formatted, card, kind, records);
+      if (status == recio::kEndOfFile) {
+        endAtFileEnd(card, endOfFile, complete, iostat);
+        return;
+      }
+      if (status != 0) {
+        endAtError(card, status, complete, iostat);
+        return;
+      }
+    }
+    // 3. The long value record, read whole.
+    if (!formatted && isLongRecordCardName(card.name)) {
+      const long long total = longCardCount(card.name, card.values[2], card.values[3]);
+      if (total > 4) {
+        std::string_view record;
+        const int status = recio::readView(unit, record);
+        if (status == recio::kEndOfFile) {
+          endAtFileEnd(card, endOfFile, complete, iostat);
+          return;
+        }
+        const std::size_t need = static_cast<std::size_t>(total - 4) * sizeof(float);
+        if (status != 0 || record.size() < need) {
+          endAtError(card, status != 0 ? status : kShortRecordStatus, complete, iostat);
+          return;
+        }
+        if (card.values.size() < static_cast<std::size_t>(total) + 4)
+          card.values.resize(static_cast<std::size_t>(total) + 4, 0.0f);
+        std::memcpy(card.values.data() + 4, record.data(), need);
+        card.count = static_cast<int>(total);
+      }
+    }
+  }
+
+  // 4. Continuation records up to the capacity.
+  const long long room = static_cast<long long>(capacity) - card.count + 3;
+  const long long maxRecords = room > 0 ? room / 4 : 0;
+  CardRecord rec;
+  for (long long k = 0; k < maxRecords; ++k) {
+    std::string_view record;
+    int status = nextRecord(unit, record, records);
+    if (status == recio::kEndOfFile) {
+      endAtFileEnd(card, endOfFile, complete, iostat);
+      return;
+    }
+    if (status == 0) status = decodeRecord(record, formatted, rec);
+    if (status != 0) {
+      endAtError(card, status, complete, iostat);
+      return;
+    }
+    held.name = rec.name;
+    if (!isBlankName(std::string_view(rec.name.data(), rec.name.size()))) {
+      std::copy(rec.values, rec.values + 4, held.values.begin());
+      complete = 1;
+      return;
+    }
+    std::copy(rec.values, rec.values + 4, card.values.begin() + card.count);
+    card.count += 4;
+  }
+
+  // 5. The card filled its capacity: the next record becomes the held one;
+  // a blank name there means the card goes on in the next call.
+  complete = 0;
+  std::string_view record;
+  int status = nextRecord(unit, record, records);
+  if (status == recio::kEndOfFile) {
+    endAtFileEnd(card, endOfFile, complete, iostat);
+    return;
+  }
+  if (status == 0) status = decodeRecord(record, formatted, rec);
+  if (status != 0) {
+    endAtError(card, status, complete, iostat);
+    return;
+  }
+  held.name = rec.name;
+  std::copy(rec.values, rec.values + 4, held.values.begin());
+  if (!isBlankName(std::string_view(rec.name.data(), rec.name.size()))) complete = 1;
+}
+
+void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat) {
+  iostat = 0;
+  const int count = std::max(card.count, 0);
+  // 1. Pad to a multiple of four (at least the header's four).
+  const int padded = std::max(4, (count + 3) / 4 * 4);
+  if (card.values.size() < static_cast<std::size_t>(padded)) card.values.resize(padded, 0.0f);
+  for (int i = count; i < padded; ++i) card.values[static_cast<std::size_t>(i)] = 0.0f;
+
+  // 2. Header.
+  int status = putCardRecord(unit, formatted, card.name, card.values.data(), records);
+  if (status != 0) {
+    iostat = status;
+    return;
+  }
+  // 3. Text lines, right after the header where the reader looks for them.
+  const TextKind kind = textKindOf(card.name);
+  if (kind != TextKind::None) {
+    status = writeTextLines(unit, formatted, card, kind, records);
+    if (status != 0) {
+      iostat = status;
+      return;
+    }
+  }
+  // 4. The long record of an unformatted BNWALO or BEWALO1 card.
+  if (!formatted && isLongRecordCardName(card.name)) {
+    if (count > 4) {
+      const std::string_view bytes(reinterpret_cast<const char*>(card.values.data() + 4),
+                                   static_cast<std::size_t>(count - 4) * sizeof(float));
+      iostat = recio::write(unit, bytes);
+    }
+    return;
+  }
+  // 5. Continuation records.
+  for (int i = 4; i < padded; i += 4) {
+    status = putCardRecord(unit, formatted, kBlankName, card.values.data() + i, records);
+    if (status != 0) {
+      iostat = status;
+      return;
+    }
+  }
+}
+
+void IFDATE(int unit, bool formatted, std::string_view program, std::string_view version,
+            std::string_view releaseDate, int& records, int& iostat) {
+  std::array<PaddedText, 4> text = {PaddedText(kCardLineLength), PaddedText(kCardLineLength),
+                                    PaddedText(kCardLineLength), PaddedText(kCardLineLength)};
+  DATHDR(program, version, releaseDate, 4, text);
+  LoadsCard card;
+  card.name.assign("DATE");
+  card.values = {1.0f, 0.0f, 4.0f, 72.0f};
+  card.count = 4;
+  for (const PaddedText& line : text) card.lines.emplace_back(line.view());
+  IFWRIT(unit, formatted, card, records, iostat);
+}
+
+void DATHDR(std::string_view program, std::string_view version, std::string_view releaseDate,
+            int n, std::span<PaddedText> lines) {
+  const std::size_t count = std::min<std::size_t>(n > 0 ? static_cast<std::size_t>(n) : 0,
+                                                  lines.size());
+  for (std::size_t i = 0; i < count; ++i) lines[i].blank();
+  if (n < 4 || lines.size() < 4) return;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (lines[i].size() < kCardLineLength) return;
+
+  PaddedText date(11);
+  PaddedText time(8);
+  DATNOW(date);
+  TIMNOW(time);
+  PaddedText installation(16);
+  PaddedText processor(16);
+  PaddedText os(16);
+  int cpuId = 0;
+  int letterCase = 0;
+  SYSIDN(installation, processor, os, cpuId, letterCase);
+  PaddedText user(20);
+  PaddedText account(20);
+  int batch = 0;
+  USRIDN(user, account, batch);
+
+  // Puts a label at column 9 or 39 and a value cut to 20 columns after it.
+  auto put = [](PaddedText& line, std::size_t labelColumn, std::string_view label,
+                std::string_view value) {
+    line.put(labelColumn - 1, label);
+    const std::size_t valueColumn = labelColumn + label.size();
+    line.put(valueColumn - 1, value.substr(0, std::min<std::size_t>(value.size(), 20)));
+  };
+  put(lines[0], 9, "DATE:     ", date.view());
+  put(lines[0], 39, "TIME:         ", time.view());
+  put(lines[1], 9, "PROGRAM:  ", "TAVRO " + std::string(trimBlanks(program)));
+  put(lines[1], 39, "VERSION:      ",
+      std::string(trimBlanks(version)) + " " + std::string(trimBlanks(releaseDate)));
+  put(lines[2], 9, "COMPUTER: ",
+      std::string(processor.trimmed()) + " " + std::string(os.view()));
+  put(lines[2], 39, "INSTALLATION: ", installation.view());
+  put(lines[3], 9, "USER:     ", user.view());
+  put(lines[3], 39, "ACCOUNT:      ", account.view());
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t c = 0; c < lines[i].size(); ++c) {
+      const char ch = lines[i][c];
+      if (ch >= 'a' && ch <= 'z') lines[i][c] = static_cast<char>(ch - 'a' + 'A');
+    }
+  }
+}
+
+void IFCLOS(int unit, int& iostat) { iostat = recio::close(unit); }
+
+void detachCardLookahead() { lookahead().detached = true; }
+
+void resetCardLookaheadForTests() {
+  CardLookahead& held = lookahead();
+  held.name.fill(' ');
+  held.values = {1.0f, 1.0f, 1.0f, 1.0f};
+  held.detached = false;
+}
+
+}  // namespace trevan
