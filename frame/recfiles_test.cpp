@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -263,14 +262,25 @@ TEST_F(RecFilesTest, VariantsFixOneArgument) {
   EXPECT_EQ(iostat, 0) << "only the first 10 characters of the status word count";
 }
 
+// Whether `text` is the three-record journal header: "9" in `kPattern`
+// stands for a digit, "A" for an upper-case letter.
+bool isJournalHeader(std::string_view text) {
+  static constexpr std::string_view kPattern = "%%\n%% OPENED DATE: 99-AAA-9999  99:99:99\n%%\n";
+  if (text.size() != kPattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char p = kPattern[i], c = text[i];
+    bool ok = p == '9' ? (c >= '0' && c <= '9') : p == 'A' ? (c >= 'A' && c <= 'Z') : c == p;
+    if (!ok) return false;
+  }
+  return true;
+}
+
 TEST_F(RecFilesTest, JournalHeader) {
-  const std::regex header(
-      "%%\n%% OPENED DATE: [ 0-3][0-9]-[A-Z]{3}-[0-9]{4}  [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\n%%\n");
   int iostat = -99;
   OPNHDR(14, "", "cmds", ".JNL", "NEW", iostat);
   ASSERT_EQ(iostat, 0);
   CLSUNT(14, iostat);
-  EXPECT_TRUE(std::regex_match(getFile("cmds.JNL"), header)) << getFile("cmds.JNL");
+  EXPECT_TRUE(isJournalHeader(getFile("cmds.JNL"))) << getFile("cmds.JNL");
 
   putFile("more.JNL", "MERGE\n");
   OPNHDR(14, "", "more", ".JNL", "APPEND", iostat);
@@ -278,7 +288,7 @@ TEST_F(RecFilesTest, JournalHeader) {
   CLSUNT(14, iostat);
   std::string appended = getFile("more.JNL");
   ASSERT_EQ(appended.substr(0, 6), "MERGE\n");
-  EXPECT_TRUE(std::regex_match(appended.substr(6), header)) << appended;
+  EXPECT_TRUE(isJournalHeader(appended.substr(6))) << appended;
 
   OPNHDR(14, "", "print", ".JNL", "PRINT", iostat);
   ASSERT_EQ(iostat, 0);
