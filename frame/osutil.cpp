@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/config.h"
 #include "frame/invokr.h"
 #include "pending/pending.h"
 #include "platform/process.h"

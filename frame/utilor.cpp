@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "frame/banner.h"
+#include "frame/config.h"
+#include "frame/msglog.h"
+#include "frame/namval.h"
 #include "frame/recfiles.h"
 #include "pending/pending.h"
 #include "platform/recio.h"

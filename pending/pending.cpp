@@ -28,38 +28,6 @@ void blankVersion(PaddedText& name, PaddedText& title, PaddedText& version, Padd
 
 }  // namespace
 
-void CFGRED(int, std::string_view, int& status) { status = -1; }
-
-void CFGKEY(std::string_view, std::string_view, std::span<PaddedText> values, int max,
-            int& count) {
-  // No configuration: every slot holds the empty-slot value ",".
-  count = 0;
-  for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < max; ++i) values[i].assign(",");
-}
-
-void NAMVAL(std::string_view operation, std::string_view, PaddedText& value) {
-  if (trimBlanks(operation) == "GET") value.blank();
-}
-
-void OPNLOG(std::string_view name, int unit) {
-  int iostat = 0;
-  OPNFIL(unit, "", name, ".MLG", "NEW", "FORMATTED", iostat);
-  if (iostat != 0) {
-    PaddedText fileName(kMaxFileNameLength);
-    FILNAM("", name, ".MLG", fileName);
-    MSGBOX(102, "Error opening " + std::string(fileName.trimmed()));
-    PaddedText text(80);
-    IOSMSG(iostat, text);
-    MSGBOX(102, text);
-    PRGSTP(1);
-  }
-}
-
-void OPNINP(std::string_view, int) {}
-
-void BANNER(int, std::string_view, std::string_view, std::string_view, std::string_view,
-            std::string_view, std::string_view, std::string_view) {}
-
 void KORVRS(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText& update,
             PaddedText& notes, PaddedText& date) {
   blankVersion(name, title, version, update, notes, date);
@@ -94,8 +62,6 @@ void MSGBOX(int type, std::string_view text) {
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
-
-std::optional<std::string> SuiteHome() { return std::nullopt; }
 
 void VOPX() {}
 

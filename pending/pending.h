@@ -18,33 +18,6 @@
 
 namespace trevan {
 
-// ---- Configuration and name/value store ------------------------------------
-
-// Reads the configuration files on `unit` (operation: the program name, or
-// "GET-STATUS"); `status` gets the outcome.
-void CFGRED(int unit, std::string_view operation, int& status);
-// Answers the keyword `key` from the configuration ("GET", "GET-TAIL",
-// "IDENTS"): up to `max` values into `values`, their number into `count`.
-void CFGKEY(std::string_view operation, std::string_view key, std::span<PaddedText> values,
-            int max, int& count);
-// Stores ("PUT") or fetches ("GET") the named value `value`.
-void NAMVAL(std::string_view operation, std::string_view name, PaddedText& value);
-
-// The suite home directory named by the private profile files; nullopt when none.
-std::optional<std::string> SuiteHome();
-
-// ---- Message log, input file and banner ------------------------------------
-
-// Opens the message log of program `name` on `unit`; stops the program with
-// exit code 1 when it cannot be opened.
-void OPNLOG(std::string_view name, int unit);
-// Opens the input file named in the name/value store on `unit`, if any.
-void OPNINP(std::string_view name, int unit);
-// Writes the program banner on `unit` in the given style.
-void BANNER(int unit, std::string_view name, std::string_view title, std::string_view version,
-            std::string_view update, std::string_view notes, std::string_view date,
-            std::string_view style);
-
 // ---- Command input library -------------------------------------------------
 
 // The command input library's version record.
