@@ -64,24 +64,28 @@ int open(int unit, std::string_view name, Disposition disposition, Form form,
          int recordLength = 0);
 // Reads the next record into `record` (replacing its contents). Returns 0,
 // kEndOfFile, or an error status; a broken unformatted frame is kBadUnformatted.
+// A read error stays with the unit (every later read returns it) until rewind.
 int read(int unit, std::string& record);
 // Reads the next record and points `record` at it; the view stays valid
 // until the next call on this unit. Same statuses as read().
 int readView(int unit, std::string_view& record);
 // Writes one record. A pending unended record (writePartial) is continued
-// and ended by it.
+// and ended by it. The first write after opening, rewinding or reading ends
+// the file after the record. A write error stays with the unit until close.
 int write(int unit, std::string_view record);
 // Writes text without ending the record, so the next write continues the
 // same line (prompts). Formatted units only.
 int writePartial(int unit, std::string_view text);
-// Flushes buffered output of the unit to the file.
+// Flushes buffered output of the unit to the file (no error for an
+// unconnected unit).
 int flush(int unit);
 // Closes the unit (a scratch file is deleted). Closing an unconnected unit
 // is no error.
 int close(int unit);
 // Flushes and closes every unit (the program's stop).
 void closeAll();
-// Positions the unit at the start of its file.
+// Positions the unit at the start of its file; ends a pending unended
+// record first. Nothing happens for the standard streams or an unconnected unit.
 int rewind(int unit);
 // Whether a file is connected to the unit.
 bool isOpen(int unit);
