@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -442,8 +443,11 @@ int ReadArgFile(std::string_view section) {
   if (at < 0 || !s.given[static_cast<std::size_t>(at)].text) return -1;
   const std::string fileName = *s.given[static_cast<std::size_t>(at)].text;
 
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) {
+  std::error_code ec;
+  std::ifstream file;
+  // A directory opens as a stream on this platform but has no lines to read.
+  if (!std::filesystem::is_directory(fileName, ec)) file.open(fileName, std::ios::binary);
+  if (!file.is_open()) {
     if (s.echo > 1) printOut("Arg. file :  " + fileName + " not found\n");
     return -1;
   }

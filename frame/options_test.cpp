@@ -433,6 +433,9 @@ TEST_F(ArgFileTest, ArgInfoAllReportsTheFile) {
             "     /ARGFILE = " + dir_ + "/none\n" + "Arg. file :  " + dir_ +
                 "/none not found\n");
   resetOptionsForTests();
+  EXPECT_EQ(start("/ARGINFO=ALL /ARGFILE='" + dir_ + "'"),
+            "     /ARGFILE = " + dir_ + "\n" + "Arg. file :  " + dir_ + " not found\n");
+  resetOptionsForTests();
   EXPECT_EQ(start("/ARGFILE='" + dir_ + "/none'"), "");
   EXPECT_EQ(ReadArgFile("TREVAN"), -1);
   resetOptionsForTests();
