@@ -179,6 +179,39 @@ TEST(StraktCString, WildcardMatching) {
   EXPECT_EQ(StrMatch("COMMAND-FILE", "cf"), 0);
 }
 
+// The wildcard rule written out recursively: "*" tries the rest of the pattern at every
+// later position, "&" takes one character.
+bool referenceWildMatch(std::string_view p, std::string_view t) {
+  if (p.empty()) return t.empty();
+  if (p[0] == '*') {
+    for (std::size_t i = 0; i <= t.size(); ++i) {
+      if (referenceWildMatch(p.substr(1), t.substr(i))) return true;
+    }
+    return false;
+  }
+  if (t.empty()) return false;
+  if (p[0] != '&' && p[0] != t[0]) return false;
+  return referenceWildMatch(p.substr(1), t.substr(1));
+}
+
+TEST(StraktCString, WildcardMatchingAgreesWithTheRecursiveRule) {
+  unsigned seed = 12345;
+  const auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string pattern;
+    std::string text;
+    const unsigned pl = next(7);
+    const unsigned tl = next(7);
+    for (unsigned i = 0; i < pl; ++i) pattern += "ab*&"[next(4)];
+    for (unsigned i = 0; i < tl; ++i) text += "ab"[next(2)];
+    EXPECT_EQ(StrWildMatch(pattern, text, 1), referenceWildMatch(pattern, text) ? 1 : 0)
+        << pattern << " / " << text;
+  }
+}
+
 TEST(StraktCString, NaturalCompare) {
   struct Case {
     CString a;
