@@ -26,19 +26,21 @@ namespace {
 
 // ---- The table of known options ------------------------------------------------
 
+// Keyword lists of the keyword options, in the order their positions count.
 constexpr std::array<std::string_view, 2> kHeaderWords{"NONE", "SHORT"};
 constexpr std::array<std::string_view, 3> kStatusWords{"OLD", "NEW", "UNKNOWN"};
 constexpr std::array<std::string_view, 4> kInterfaceWords{"LINE", "WINDOWS", "PICK", "COMMAND"};
+// clang-format off
 constexpr std::array<std::string_view, 20> kDisplayDeviceWords{
-    "3279",          "APOLLO",          "CDC-721",       "DUMMY",     "EGA",
-    "SVGA-600x800",  "SVGA-1024x768",   "TDV-2200",      "TPAZ-MONO", "TPAZ-COLOUR",
-    "TX4014-15-16-54", "TX4105",        "TX4107-09-13-15", "VT125",   "VT240",
-    "VT340",         "VGA",             "WESTWARD-3219", "WESTWARD-3220", "X-WINDOW"};
+    "3279", "APOLLO", "CDC-721", "DUMMY", "EGA", "SVGA-600x800", "SVGA-1024x768", "TDV-2200",
+    "TPAZ-MONO", "TPAZ-COLOUR", "TX4014-15-16-54", "TX4105", "TX4107-09-13-15", "VT125", "VT240",
+    "VT340", "VGA", "WESTWARD-3219", "WESTWARD-3220", "X-WINDOW"};
+// clang-format on
 constexpr std::array<std::string_view, 2> kOnOffWords{"ON", "OFF"};
 constexpr std::array<std::string_view, 3> kPlotColourWords{"ON", "OFF", "GREYSCALE"};
 constexpr std::array<std::string_view, 8> kPlotFormatWords{
-    "CGM-BINARY", "HPGL-2",        "HPGL-7470",      "HPGL-7550",
-    "LN03-PLUS",  "POSTSCRIPT",    "TAVRO-NEUTRAL",  "WINDOWS-PRINTER"};
+    "CGM-BINARY", "HPGL-2",     "HPGL-7470",     "HPGL-7550",
+    "LN03-PLUS",  "POSTSCRIPT", "TAVRO-NEUTRAL", "WINDOWS-PRINTER"};
 constexpr std::array<std::string_view, 6> kPageSizeWords{"A0", "A1", "A2", "A3", "A4", "A5"};
 constexpr std::array<std::string_view, 2> kOrientationWords{"PORTRAIT", "LANDSCAPE"};
 constexpr std::array<std::string_view, 3> kArgInfoWords{"NONE", "ERROR", "ALL"};
@@ -46,6 +48,7 @@ constexpr std::array<std::string_view, 2> kFormFeedWords{"ASCII", "FORTRAN"};
 
 using enum ArgType;
 
+// The known options: name, negatable, type, keywords.
 const std::array<KnownArg, 34> kKnownArgs{{
     {"EXECUTABLE", false, FileName, {}},
     {"HEADER", true, Keyword, kHeaderWords},
@@ -91,19 +94,21 @@ constexpr std::string_view kSuiteSection = "TAVRO";
 
 // ---- The option state ------------------------------------------------------------
 
+// Everything the option layer keeps between calls.
 struct OptionState {
-  bool built = false;                     // the lookup lists have been built
-  std::vector<std::string> lookupNames;   // full names in row order, then "NO" + negatable names
-  std::vector<int> lookupRows;            // row of each lookup name
+  bool built = false;                    // the lookup lists have been built
+  std::vector<std::string> lookupNames;  // full names in row order, then "NO" + negatable names
+  std::vector<int> lookupRows;           // row of each lookup name
   std::vector<std::vector<std::string>> keywordLists;  // keyword list of each row (empty if none)
-  std::vector<GivenArg> given;            // the given options, in order of first storing
-  std::string cmdLine;                    // the whole command line
-  int bareWords = 0;                      // bare words seen so far (never reset by a parse)
-  bool replace = true;                    // a later value replaces an earlier one
-  int echo = 1;                           // echo level: 0 silent, 1 errors, 2 also stored options
-  std::string pending;                    // pending message with its line end; empty when none
+  std::vector<GivenArg> given;  // the given options, in order of first storing
+  std::string cmdLine;          // the whole command line
+  int bareWords = 0;            // bare words seen so far (never reset by a parse)
+  bool replace = true;          // a later value replaces an earlier one
+  int echo = 1;                 // echo level: 0 silent, 1 errors, 2 also stored options
+  std::string pending;          // pending message with its line end; empty when none
 };
 
+// The one option state of the program.
 OptionState& state() {
   static OptionState s;
   return s;
@@ -114,6 +119,7 @@ bool isWhite(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// Upper case of an ASCII letter; any other character unchanged.
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Writes `text` to standard output at once, so it keeps its place among other output.
@@ -125,7 +131,8 @@ void printOut(std::string_view text) {
 // Leaves `message` pending; it is printed by the next FlushArgMsg.
 void setPending(std::string message) { state().pending = std::move(message); }
 
-// Index in the given list of the entry stored under exactly `name` (letter case ignored); -1 if none.
+// Index in the given list of the entry stored under exactly `name` (letter case ignored); -1 if
+// none.
 int exactGiven(std::string_view name) {
   const auto& given = state().given;
   for (std::size_t i = 0; i < given.size(); ++i) {

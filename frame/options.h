@@ -51,18 +51,18 @@ enum class ArgStatus : int {
 
 // One row of the table of known options.
 struct KnownArg {
-  std::string_view name;                      // full name, upper case
-  bool negatable;                             // may also be given as "NO" + name
-  ArgType type;                               // kind of value
+  std::string_view name;                       // full name, upper case
+  bool negatable;                              // may also be given as "NO" + name
+  ArgType type;                                // kind of value
   std::span<const std::string_view> keywords;  // keyword list (type Keyword only)
 };
 
 // One entry of the list of given options.
 struct GivenArg {
-  std::string name;                // known option's full name, or an unknown name as typed
-  ArgType type;                    // known option's type; Text for an unknown name
-  int integer = 0;                 // switch 1/0, keyword position (-1 unlisted), or the number
-  double real = 0.0;               // the number of a real option
+  std::string name;                 // known option's full name, or an unknown name as typed
+  ArgType type;                     // known option's type; Text for an unknown name
+  int integer = 0;                  // switch 1/0, keyword position (-1 unlisted), or the number
+  double real = 0.0;                // the number of a real option
   std::optional<std::string> text;  // the value as text; none when no value was given
 };
 

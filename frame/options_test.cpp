@@ -86,9 +86,17 @@ TEST_F(OptionsTest, TokensAndConversions) {
       {"/X='no end", "X", "no end", 0, 0, ""},
       {"/X=a/Y=b", "Y", "b", 0, 0, ""},
       {"/X=a/Y=b", "X", "a", 0, 0, ""},
-      {"/READ-SUPERELEMENT=1.5", "", {}, 0, 1,
+      {"/READ-SUPERELEMENT=1.5",
+       "",
+       {},
+       0,
+       1,
        "Cmd.Line: /READ-SUPERELEMENT(=1.5) must have an integer value.\n"},
-      {"/READ-SUPERELEMENT", "", {}, 0, 1,
+      {"/READ-SUPERELEMENT",
+       "",
+       {},
+       0,
+       1,
        "Cmd.Line: /READ-SUPERELEMENT must have an integer value.\n"},
       {"/READ-SUPERELEMENT=2D0", "READ-SUPERELEMENT", "2D0", 2, 0, ""},
       {"/NOREAD-S", "READ-SUPERELEMENT", {}, 0, 0, ""},
@@ -99,7 +107,11 @@ TEST_F(OptionsTest, TokensAndConversions) {
       {"/ /X=1", "X", "1", 0, 1, "Cmd.Line: Missing command line argument after / \n"},
       {"/PREFIX= /X", "", {}, 0, 1, "Cmd.Line: Missing value after /PREFIX= \n"},
       {"/PREFIX=/X", "", {}, 0, 1, "Cmd.Line: Missing value after /PREFIX= \n"},
-      {"/A /P=1 /X=", "", {}, 0, 3,
+      {"/A /P=1 /X=",
+       "",
+       {},
+       0,
+       3,
        "Cmd.Line: Ambiguous match: /A has been ignored.\n"
        "Cmd.Line: Ambiguous match: /P has been ignored.\n"
        "Cmd.Line: Missing value after /X= \n"},
@@ -164,10 +176,14 @@ TEST_F(OptionsTest, FindKnownArgMatchesAbbreviationsAndNegatedForms) {
     bool negated;
   };
   const Case cases[] = {
-      {"INTERFACE", 0, "INTERFACE", false}, {"nohead", 0, "HEADER", true},
-      {"C-F", 0, "COMMAND-FILE", false},    {"NOI-F", 0, "INPUT-FILE", true},
-      {"NAME", 0, "NAME", false},           {"A", -1, "", false},
-      {"EYEDIR", -1, "", false},            {"ZZZ", -2, "", false},
+      {"INTERFACE", 0, "INTERFACE", false},
+      {"nohead", 0, "HEADER", true},
+      {"C-F", 0, "COMMAND-FILE", false},
+      {"NOI-F", 0, "INPUT-FILE", true},
+      {"NAME", 0, "NAME", false},
+      {"A", -1, "", false},
+      {"EYEDIR", -1, "", false},
+      {"ZZZ", -2, "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name));
@@ -231,13 +247,13 @@ TEST_F(OptionsTest, LongNamesAndValuesInMessagesAreNotCut) {
   const std::string longValue(300, '7');
   EXPECT_EQ(parse("/EYEDIR-Y=" + longValue + "x"),
             "Cmd.Line: /EYEDIR-Y(=" + longValue + "x) must have a numerical value.\n");
-  EXPECT_EQ(parse("/" + longName + "="),
-            "Cmd.Line: Missing value after /" + longName + "= \n");
+  EXPECT_EQ(parse("/" + longName + "="), "Cmd.Line: Missing value after /" + longName + "= \n");
 }
 
 TEST_F(OptionsTest, GettersMatchGivenNamesByAbbreviation) {
-  parse("/INPUT-FILE=loads.inp /INTERFACE=LINE /WINDOW-SIZE=12 /EYEDIR-Z=2.5 "
-        "/RUN-MODE=BATCH /NUMBER=x7 /BIG=1e300 /NOREAD-S");
+  parse(
+      "/INPUT-FILE=loads.inp /INTERFACE=LINE /WINDOW-SIZE=12 /EYEDIR-Z=2.5 "
+      "/RUN-MODE=BATCH /NUMBER=x7 /BIG=1e300 /NOREAD-S");
   SetIntArg("HWND", 77);
   ArgStatus status = ArgStatus::Found;
 
@@ -371,21 +387,20 @@ class ArgFileTest : public OptionsTest {
 };
 
 TEST_F(ArgFileTest, SectionsAndPrecedence) {
-  const std::string path = write(
-      "args.txt",
-      "/BEFORE=1\r\n"
-      "[OTHER]\r\n"
-      "INTERFACE=COMMAND\r\n"
-      "PREFIX=other\r\n"
-      "  [tavro]\r\n"
-      "INTERFACE=LINE\r\n"
-      "  /HEADER=SHORT\r\n"
-      "HEADER=NONE\r\n"
-      "\r\n"
-      "[TREVAN \r\n"
-      "COMPANY-NAME='Long Name Ltd'\r\n"
-      "[Trevan]x\n"
-      "STRUCTURE-TYPE=jacket");
+  const std::string path = write("args.txt",
+                                 "/BEFORE=1\r\n"
+                                 "[OTHER]\r\n"
+                                 "INTERFACE=COMMAND\r\n"
+                                 "PREFIX=other\r\n"
+                                 "  [tavro]\r\n"
+                                 "INTERFACE=LINE\r\n"
+                                 "  /HEADER=SHORT\r\n"
+                                 "HEADER=NONE\r\n"
+                                 "\r\n"
+                                 "[TREVAN \r\n"
+                                 "COMPANY-NAME='Long Name Ltd'\r\n"
+                                 "[Trevan]x\n"
+                                 "STRUCTURE-TYPE=jacket");
   EXPECT_EQ(start("/INTERFACE=PICK /ARGFILE='" + path + "'"), "");
   ArgStatus status = ArgStatus::Found;
   EXPECT_EQ(GetTextArg("INTERFACE", status), "PICK");
@@ -430,8 +445,7 @@ TEST_F(ArgFileTest, ArgInfoAllReportsTheFile) {
             "     /ARGFILE = " + path + "\n" + "Reading arg. file:  " + path + " \n");
   resetOptionsForTests();
   EXPECT_EQ(start("/ARGINFO=ALL /ARGFILE='" + dir_ + "/none'"),
-            "     /ARGFILE = " + dir_ + "/none\n" + "Arg. file :  " + dir_ +
-                "/none not found\n");
+            "     /ARGFILE = " + dir_ + "/none\n" + "Arg. file :  " + dir_ + "/none not found\n");
   resetOptionsForTests();
   EXPECT_EQ(start("/ARGINFO=ALL /ARGFILE='" + dir_ + "'"),
             "     /ARGFILE = " + dir_ + "\n" + "Arg. file :  " + dir_ + " not found\n");
