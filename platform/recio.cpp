@@ -459,13 +459,16 @@ bool pathExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// Opens `path` with `flags`, and with `fallback` when the first is refused
-// for want of permission. Sets the access of `u`. Returns the descriptor or
+// Marks an open without a second try.
+constexpr int kNoFallback = -1;
+
+// Opens `path` with `flags`, and with `fallback` (unless kNoFallback) when
+// the first is refused for want of permission. Sets the access of `u`. Returns the descriptor or
 // -1 with errno.
 int openWithFallback(const std::string& path, int flags, int fallback, Unit& u) {
   int fd = fileCalls().open(path.c_str(), flags | O_CLOEXEC, 0666);
   int used = flags;
-  if (fd < 0 && fallback != 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+  if (fd < 0 && fallback != kNoFallback && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     int first = errno;
     fd = fileCalls().open(path.c_str(), fallback | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -539,7 +542,7 @@ int open(int unit, std::string_view name, Disposition disposition, Form form, in
     }
     switch (disposition) {
       case Disposition::Old: fd = openWithFallback(path, O_RDWR, O_RDONLY, u); break;
-      case Disposition::ReadOnly: fd = openWithFallback(path, O_RDONLY, 0, u); break;
+      case Disposition::ReadOnly: fd = openWithFallback(path, O_RDONLY, kNoFallback, u); break;
       case Disposition::Append: fd = openWithFallback(path, O_RDWR, O_WRONLY, u); break;
       case Disposition::New:
         fd = openWithFallback(path, O_RDWR | O_CREAT | O_TRUNC, O_WRONLY | O_CREAT | O_TRUNC, u);

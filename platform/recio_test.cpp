@@ -520,6 +520,28 @@ int diskFullClose(int fd) {
   return -1;
 }
 
+// An open that refuses write access, as for a file without write permission.
+int readOnlyFileOpen(const char* path, int flags, mode_t mode) {
+  if ((flags & O_ACCMODE) != O_RDONLY) {
+    errno = EACCES;
+    return -1;
+  }
+  return ::open(path, flags, mode);
+}
+
+TEST_F(RecioTest, OldFileWithoutWritePermissionIsOpenedForReading) {
+  putFile("ro.txt", "kept\n");
+  platform::fileCalls().open = readOnlyFileOpen;
+  ASSERT_EQ(open(11, "ro.txt", Disposition::Old, Form::Formatted), kOk);
+  std::string record;
+  EXPECT_EQ(read(11, record), kOk);
+  EXPECT_EQ(record, "kept");
+  EXPECT_EQ(write(11, "x"), kReadOnly);
+  EXPECT_EQ(open(12, "ro.txt", Disposition::Append, Form::Formatted), kAccessDenied);
+  EXPECT_EQ(close(11), kOk);
+  EXPECT_EQ(getFile("ro.txt"), "kept\n");
+}
+
 TEST_F(RecioTest, InjectedOpenFailuresGiveTheirStatus) {
   putFile("there.txt", "x\n");
   struct Case {
