@@ -172,20 +172,22 @@ TEST_F(RecFilesTest, FormWords) {
     std::string_view form;
     int iostat;
     bool formatted;
+    int recordLength;
   };
   const Case cases[] = {
-      {"FORMATTED", 0, true},
-      {"UNFORMATTED", 0, false},
-      {"IEEE-UNFORMATTED", 0, false},
-      {"FORMATTED=132", 0, true},
-      {"UNFORMATTED=80", 0, false},
-      {"UNFORMATTED= 80", 0, false},
-      {"FORMATTED=", 0, true},
-      {"formatted", 0, true},
-      {"UNFORMATTED=8X", recio::kConversionError, false},
-      {"FORMATTED=ABCD", recio::kConversionError, false},
-      {"FORMATTED=12345", 0, true},  // four characters after "=" count
-      {"BINARY", recio::kBadKeyword, false},
+      {"FORMATTED", 0, true, 0},
+      {"UNFORMATTED", 0, false, 0},
+      {"IEEE-UNFORMATTED", 0, false, 0},
+      {"FORMATTED=132", 0, true, 132},
+      {"UNFORMATTED=80", 0, false, 80},
+      {"UNFORMATTED= 80", 0, false, 80},
+      {"FORMATTED=", 0, true, 0},
+      {"FORMATTED=-5", 0, true, 0},
+      {"formatted", 0, true, 0},
+      {"UNFORMATTED=8X", recio::kConversionError, false, 0},
+      {"FORMATTED=ABCD", recio::kConversionError, false, 0},
+      {"FORMATTED=12345", 0, true, 1234},  // four characters after "=" count
+      {"BINARY", recio::kBadKeyword, false, 0},
   };
   for (const Case& c : cases) {
     putFile("f.dat", "keep\n");
@@ -195,6 +197,7 @@ TEST_F(RecFilesTest, FormWords) {
     EXPECT_EQ(recio::isOpen(11), c.iostat == 0) << c.form;
     if (c.iostat == 0) {
       EXPECT_EQ(recio::isFormatted(11), c.formatted) << c.form;
+      EXPECT_EQ(recio::recordLength(11), c.recordLength) << c.form;
     } else {
       EXPECT_EQ(getFile("f.dat"), "keep\n") << c.form << ": nothing moved or opened";
       EXPECT_FALSE(fs::exists("f.dat.bak")) << c.form;

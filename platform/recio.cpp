@@ -704,6 +704,11 @@ bool isFormatted(int unit) {
   return u != nullptr && u->form == Form::Formatted;
 }
 
+int recordLength(int unit) {
+  const Unit* u = validUnit(unit) ? findUnit(unit) : nullptr;
+  return u == nullptr ? 0 : u->recordLength;
+}
+
 std::string fileName(int unit) {
   const Unit* u = validUnit(unit) ? findUnit(unit) : nullptr;
   return u == nullptr ? std::string() : u->name;

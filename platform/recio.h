@@ -93,6 +93,9 @@ bool isOpen(int unit);
 bool isFileOpen(std::string_view name);
 // Whether the unit is formatted; false for an unconnected unit.
 bool isFormatted(int unit);
+// The record length given when the unit was opened (0 for none or an
+// unconnected unit).
+int recordLength(int unit);
 // The file name a unit is connected to ("" for none or standard streams).
 std::string fileName(int unit);
 // Also copies every record written to `unit` to standard output (or stops
