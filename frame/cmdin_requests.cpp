@@ -314,6 +314,7 @@ void RTOTXT(double value, PaddedText& text) {
     std::size_t keep = mantissa.size();
     while (keep > dot + 2 && mantissa[keep - 1] == '0') --keep;
     mantissa.resize(keep);
+    if (mantissa.back() == '.') mantissa += '0';
   }
   text.assign(mantissa + exponent);
 }
