@@ -10,6 +10,7 @@
 #include "frame/options.h"
 #include "frame/strakt_padded.h"
 #include "frame/utilor.h"
+#include "frame/shell.h"
 #include "pending/pending.h"
 
 namespace trevan {

@@ -5,9 +5,9 @@
 
 #include "frame/namval.h"
 #include "frame/recfiles.h"
+#include "frame/shell.h"
 #include "frame/sysid.h"
 #include "frame/utilor.h"
-#include "pending/pending.h"
 #include "platform/recio.h"
 
 namespace trevan {

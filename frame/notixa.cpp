@@ -14,6 +14,7 @@
 
 #include "frame/recfiles.h"
 #include "frame/utilor.h"
+#include "frame/shell.h"
 #include "pending/pending.h"
 #include "platform/recio.h"
 

@@ -33,36 +33,6 @@ void KORVRS(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText
   blankVersion(name, title, version, update, notes, date);
 }
 
-int ShellStart(int, std::string_view programName, std::string_view optionText, int) {
-  // Only the options for now: the option text, then the argument file.
-  const std::vector<std::string> argv{std::string(programName), std::string(optionText)};
-  ParseCmdLine(programName, argv);
-  return 0;
-}
-
-void MSGWEX(int& exists) { exists = 0; }
-
-int MsgWinLine(std::string_view) { return 0; }
-
-void MSGBOX(int type, std::string_view text) {
-  // No windows yet: the box becomes one line on standard error and never waits.
-  const char* caption = "";
-  switch (type) {
-    case 100: caption = "Information"; break;
-    case 101: caption = "Warning"; break;
-    case 102: caption = "Error"; break;
-    case 110: caption = "Help"; break;
-    default: break;
-  }
-  std::size_t n = text.size();
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0' || text[n - 1] == '\t' ||
-                   text[n - 1] == '\r' || text[n - 1] == '\n'))
-    --n;
-  std::string line = std::string(caption) + ": " + std::string(text.substr(0, n)) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-}
-
 void VOPX() {}
 
 void MNUPRG(std::string_view, std::string_view) {}

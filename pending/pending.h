@@ -24,21 +24,6 @@ namespace trevan {
 void KORVRS(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText& update,
             PaddedText& notes, PaddedText& date);
 
-// ---- Window shell ----------------------------------------------------------
-
-// Reads the option text into the option table and creates the windows;
-// always returns 0.
-int ShellStart(int instance, std::string_view programName, std::string_view optionText,
-               int batch);
-// Sets `exists` to 1 when the message window exists, else 0.
-void MSGWEX(int& exists);
-// Appends one line (trailing blanks cut) to the message window; 0 when there
-// is no message window, else 1.
-int MsgWinLine(std::string_view line);
-// Shows a message box of the given type (100 Information, 101 Warning,
-// 102 Error, 110 Help, other: no caption) with `text`.
-void MSGBOX(int type, std::string_view text);
-
 // ---- Graphics system and picture menus -------------------------------------
 
 // Resets the graphics system so that its next use sets its defaults again.
