@@ -270,7 +270,9 @@ void BIGLET(std::string_view text, char fill, std::span<PaddedText> lines, int& 
   for (char raw : letters) {
     const Glyph* g = findGlyph(UPCHAR(raw));
     if (g == nullptr) continue;
-    const int p = used + 2;
+    // First column of the letter: column 1 for the first, else two blank
+    // columns after the previous one.
+    const int p = used + 3;
     if (p - 1 + g->width > static_cast<int>(length)) break;
     for (std::size_t row = 0; row < 7 && row < lines.size(); ++row) {
       for (int col = 0; col < g->width; ++col)
