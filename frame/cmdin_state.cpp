@@ -192,6 +192,7 @@ void KORINI(int maxTries, int integerLimit, int terminalInputUnit, int outputUni
   const bool conversation = isatty(0) != 0 && recio::isOpen(terminalInputUnit) &&
                             recio::fileName(terminalInputUnit).empty();
   if (conversation) recio::setMirror(outputUnit, true);
+  clearHelpMenu();
   int status = 0;
   HLPINS("SUPPORT", HLPSUP, status);
   HLPINS("GENERAL-SYNTAX", HLPSYN, status);

@@ -71,6 +71,8 @@ void HLPSTS(PaddedText&) {}
 
 int helpMenuEntryCount() { return static_cast<int>(helpEntries().size()); }
 
+void clearHelpMenu() { helpEntries().clear(); }
+
 void LOGOFF() { setJournal(-1, 0, 0); }
 
 void MNUPRM(std::string_view, std::string_view, std::string_view) {}

@@ -52,6 +52,8 @@ void HLPKEY(PaddedText& entry);
 void HLPSTS(PaddedText& entry);
 // Number of entries installed in the HELP menu.
 int helpMenuEntryCount();
+// Removes every HELP menu entry (the command input library starts with none).
+void clearHelpMenu();
 // Closes the journal (unit -1, flags 0).
 void LOGOFF();
 
