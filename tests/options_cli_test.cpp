@@ -87,4 +87,19 @@ TEST_F(CommandLine, ArgumentFileGivesWhatTheCommandLineDoesNot) {
   EXPECT_FALSE(printed("STRUCTURE-TYPE")) << out_;
 }
 
+TEST_F(CommandLine, HeaderFromTheCommandLineOrTheArgumentFileSetsTheBanner) {
+  const std::string title = "Interface Load File Merger Program";
+  ASSERT_EQ(run("-LINE /FORCED-EXIT"), 0);
+  EXPECT_NE(contents(dir_ / "TREVAN.MLG").find(title), std::string::npos);
+  ASSERT_EQ(run("/HEAD=none -LINE /FORCED-EXIT"), 0);
+  EXPECT_EQ(contents(dir_ / "TREVAN.MLG").find(title), std::string::npos);
+
+  std::ofstream(dir_ / "quiet.args") << "[tavro]\nHEADER=NONE\n";
+  const std::string file = (dir_ / "quiet.args").string();
+  ASSERT_EQ(run("-LINE /FORCED-EXIT /ARGFILE=" + file), 0);
+  EXPECT_EQ(contents(dir_ / "TREVAN.MLG").find(title), std::string::npos);
+  ASSERT_EQ(run("-LINE /FORCED-EXIT /HEADER=SHORT /ARGFILE=" + file), 0);
+  EXPECT_NE(contents(dir_ / "TREVAN.MLG").find(title), std::string::npos);
+}
+
 }  // namespace
