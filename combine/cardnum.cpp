@@ -73,9 +73,50 @@ bool convertSlow(std::string_view digits, long exp10, bool negative, float& valu
   return true;
 }
 
+// Digit value of `c`, or a value above 9 for any other character.
+inline unsigned digitOf(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
+
+// Reads the form this program and Fortran's 1PE16.8 write, "[-]d.ddddddddE[+-]dd"
+// after leading blanks, at the fastest. Returns false for any other form.
+bool parseCanonical(std::string_view field, float& value) {
+  std::size_t i = 0;
+  const std::size_t n = field.size();
+  while (i < n && field[i] == ' ') ++i;
+  if (n - i < 14) return false;
+  const bool negative = field[i] == '-';
+  if (negative) ++i;
+  if (n - i != 14) return false;
+  const char* p = field.data() + i;
+  if (p[1] != '.' || (p[10] != 'E' && p[10] != 'e') || (p[11] != '+' && p[11] != '-'))
+    return false;
+  unsigned mant = digitOf(p[0]);
+  if (mant > 9) return false;
+  for (int k = 2; k < 10; ++k) {
+    const unsigned d = digitOf(p[k]);
+    if (d > 9) return false;
+    mant = mant * 10 + d;
+  }
+  const unsigned e1 = digitOf(p[12]);
+  const unsigned e2 = digitOf(p[13]);
+  if (e1 > 9 || e2 > 9) return false;
+  const int exp10 = (p[11] == '-' ? -static_cast<int>(e1 * 10 + e2) : static_cast<int>(e1 * 10 + e2)) - 8;
+  if (mant == 0) {
+    value = negative ? -0.0f : 0.0f;
+    return true;
+  }
+  if (exp10 < -22 || exp10 > 22) return false;
+  double d = static_cast<double>(mant);
+  d = exp10 >= 0 ? d * kPow10[exp10] : d / kPow10[-exp10];
+  if (d > std::numeric_limits<float>::max() || d < 0x1p-125 || isFloatMidpoint(d)) return false;
+  const float f = static_cast<float>(d);
+  value = negative ? -f : f;
+  return true;
+}
+
 }  // namespace
 
 int parseCardReal(std::string_view field, float& value) {
+  if (parseCanonical(field, value)) return 0;
   value = 0.0f;
   bool negative = false;
   bool sawSign = false;
@@ -184,6 +225,31 @@ int parseCardReal(std::string_view field, float& value) {
 
 namespace {
 
+// Powers of ten 10^-46 to 10^39 in double precision (rounded), for the
+// writer's first guess of a value's decimal exponent.
+constexpr int kMinPow10Exp = -46;
+constexpr int kMaxPow10Exp = 39;
+constexpr std::array<double, kMaxPow10Exp - kMinPow10Exp + 1> kPow10Wide = {
+    1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35,
+    1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23,
+    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11,
+    1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,
+    1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
+    1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,
+    1e26,  1e27,  1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,
+    1e38,  1e39};
+
+// The two-digit texts "00" to "99", one after the other.
+constexpr std::array<char, 200> makeDigitPairs() {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}
+constexpr std::array<char, 200> kDigitPairs = makeDigitPairs();
+
 // Writes the exponent-form text of a finite non-zero |value| with sign into
 // out[0..15], using the 128-bit path. Returns false when the value is too
 // small for it.
@@ -199,18 +265,36 @@ bool formatExact(float value, char* out) {
     m |= 0x800000;
     e = biased - 150;
   }
-  // Estimate of floor(log10 |value|) from its binary exponent.
+  // Estimate of floor(log10 |value|) from its binary exponent, raised by one
+  // where the value reaches the next power of ten (the exact arithmetic
+  // below corrects the rare estimate that is still off).
   const int log2v = e + 63 - std::countl_zero(m);
-  int k = static_cast<int>(std::floor(log2v * 0.30102999566398120));
+  int k = (log2v * 78913) >> 18;
+  const double av = std::fabs(static_cast<double>(value));
+  if (k + 1 >= kMinPow10Exp && k + 1 <= kMaxPow10Exp && av >= kPow10Wide[k + 1 - kMinPow10Exp]) ++k;
   std::uint64_t q = 0;
   int cmpHalf = 0;  // remainder below (-1), at (0) or above (1) one half
   for (int tries = 0; tries < 4; ++tries) {
     const int s = 8 - k;  // |value| * 10^s should lie in [10^8, 10^9)
     if (s > kMaxPow5) return false;
     u128 whole = 0;
-    if (s >= 0) {
+    const int shift = e + s;
+    if (s >= 0 && s <= 17 && shift < 0) {
+      // The usual case: m * 5^s < 2^24 * 2^40 fits 64 bits, and so does
+      // every shift of it that leaves nine digits.
+      const std::uint64_t n = m * static_cast<std::uint64_t>(kPow5[s]);
+      const int sh = -shift;
+      if (sh >= 64) {
+        whole = 0;
+        cmpHalf = -1;
+      } else {
+        whole = n >> sh;
+        const std::uint64_t rem = n & ((std::uint64_t{1} << sh) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (sh - 1);
+        cmpHalf = rem < half ? -1 : (rem == half ? 0 : 1);
+      }
+    } else if (s >= 0) {
       const u128 n = static_cast<u128>(m) * kPow5[s];
-      const int shift = e + s;
       if (shift >= 0) {
         whole = n << shift;
         cmpHalf = -1;
@@ -228,9 +312,9 @@ bool formatExact(float value, char* out) {
       }
     } else {
       const int t = -s;
-      const u128 d = kPow5[t];
       // |value| >= 10^9 here, so e > t and the shift loses nothing.
       if (t > kMaxPow5 || e - t < 0 || e - t > 103) return false;
+      const u128 d = kPow5[t];
       const u128 n = static_cast<u128>(m) << (e - t);
       whole = n / d;
       const u128 rem = n % d;
@@ -254,25 +338,24 @@ bool formatExact(float value, char* out) {
     q = 100000000u;
     ++k;
   }
-  char text[16];
-  int p = 0;
-  if (negative) text[p++] = '-';
-  char digits[9];
-  for (int i = 8; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + q % 10);
-    q /= 10;
+  if (k < -99 || k > 99) return false;
+  // Fixed layout: " -d.ddddddddE+dd" (a blank in place of the minus).
+  std::uint32_t q32 = static_cast<std::uint32_t>(q);
+  for (int i = 10; i >= 4; i -= 2) {
+    const std::uint32_t pair = q32 % 100;
+    q32 /= 100;
+    out[i] = kDigitPairs[2 * pair];
+    out[i + 1] = kDigitPairs[2 * pair + 1];
   }
-  text[p++] = digits[0];
-  text[p++] = '.';
-  for (int i = 1; i < 9; ++i) text[p++] = digits[i];
-  text[p++] = 'E';
-  text[p++] = k < 0 ? '-' : '+';
+  out[0] = ' ';
+  out[1] = negative ? '-' : ' ';
+  out[2] = static_cast<char>('0' + q32);
+  out[3] = '.';
+  out[12] = 'E';
+  out[13] = k < 0 ? '-' : '+';
   const int ak = k < 0 ? -k : k;
-  if (ak >= 100) text[p++] = static_cast<char>('0' + ak / 100);
-  text[p++] = static_cast<char>('0' + (ak / 10) % 10);
-  text[p++] = static_cast<char>('0' + ak % 10);
-  std::memset(out, ' ', 16);
-  std::memcpy(out + 16 - p, text, static_cast<std::size_t>(p));
+  out[14] = kDigitPairs[2 * ak];
+  out[15] = kDigitPairs[2 * ak + 1];
   return true;
 }
 

@@ -37,13 +37,6 @@ CardLookahead& lookahead() {
 
 constexpr std::string_view kBlankName = "        ";
 
-// Whether the 8-character name is all blanks.
-bool isBlankName(std::string_view name) {
-  for (char c : name)
-    if (c != ' ') return false;
-  return true;
-}
-
 // The name as an 8-character view of `record` (blank-padded when short).
 std::array<char, kCardNameLength> nameOf(std::string_view record) {
   std::array<char, kCardNameLength> name;
@@ -77,13 +70,35 @@ int decodeRecord(std::string_view record, bool formatted, CardRecord& out) {
   return 0;
 }
 
-// The text kind of a card, decided by its name.
-enum class TextKind { None, TextOrDate, Td };
+// What a card's name asks of the reader and the writer.
+enum class CardKind { Plain, TextOrDate, Td, LongRecord };
 
-TextKind textKindOf(std::string_view name) {
-  if (isTextCardName(name)) return TextKind::TextOrDate;
-  if (isTdCardName(name)) return TextKind::Td;
-  return TextKind::None;
+// The 8-byte name as one word, for quick comparisons.
+std::uint64_t nameWord(const char* name8) {
+  std::uint64_t w;
+  std::memcpy(&w, name8, sizeof w);
+  return w;
+}
+
+constexpr std::uint64_t wordOf(const char (&text)[9]) {
+  std::uint64_t w = 0;
+  for (int i = 7; i >= 0; --i) w = (w << 8) | static_cast<unsigned char>(text[i]);
+  return w;
+}
+
+constexpr std::uint64_t kTextWord = wordOf("TEXT    ");
+constexpr std::uint64_t kDateWord = wordOf("DATE    ");
+constexpr std::uint64_t kBnwaloWord = wordOf("BNWALO  ");
+constexpr std::uint64_t kBewalo1Word = wordOf("BEWALO1 ");
+constexpr std::uint64_t kBlankWord = wordOf("        ");
+
+// The kind of the card named by the 8 characters at `name8`.
+CardKind kindOf(const char* name8) {
+  const std::uint64_t w = nameWord(name8);
+  if (w == kTextWord || w == kDateWord) return CardKind::TextOrDate;
+  if (name8[0] == 'T' && name8[1] == 'D') return CardKind::Td;
+  if (w == kBnwaloWord || w == kBewalo1Word) return CardKind::LongRecord;
+  return CardKind::Plain;
 }
 
 // The value counts and line lengths of a TD card's two groups.
@@ -100,10 +115,11 @@ TdGroups tdGroups(float v3, float v4) {
 
 // Number of values of a BNWALO or BEWALO1 card from V3 and V4, held below
 // 2^40 (no record comes near that, so such a count fails as too short).
-long long longCardCount(std::string_view name, float v3, float v4) {
+long long longCardCount(const char* name8, float v3, float v4) {
   const double a = static_cast<double>(nearestInteger(v3));
   const double b = static_cast<double>(nearestInteger(v4));
-  const double total = trimBlanks(name) == "BNWALO" ? (a + 1) * b + 4 : (3 * a + 4) * b + 5;
+  const double total =
+      nameWord(name8) == kBnwaloWord ? (a + 1) * b + 4 : (3 * a + 4) * b + 5;
   return static_cast<long long>(std::clamp(total, -1.0, 1099511627776.0));
 }
 
@@ -146,10 +162,10 @@ void endAtError(LoadsCard& card, int status, int& complete, int& iostat) {
 
 // Reads the text lines of a card whose header is in `card`. Returns 0, the
 // end of file, or an error status.
-int readTextLines(int unit, bool formatted, LoadsCard& card, TextKind kind, int& records) {
+int readTextLines(int unit, bool formatted, LoadsCard& card, CardKind kind, int& records) {
   long long n = 0;
   TdGroups td{0, 0, 0, 0};
-  if (kind == TextKind::TextOrDate) {
+  if (kind == CardKind::TextOrDate) {
     n = std::max(0LL, nearestInteger(card.values[2]));
   } else {
     td = tdGroups(card.values[2], card.values[3]);
@@ -169,7 +185,7 @@ int readTextLines(int unit, bool formatted, LoadsCard& card, TextKind kind, int&
       return status;
     }
     std::string& line = card.lines[static_cast<std::size_t>(k)];
-    if (kind == TextKind::TextOrDate) {
+    if (kind == CardKind::TextOrDate) {
       if (!formatted && record.size() < kCardLineLength) return kShortRecordStatus;
       setLine(line, record.substr(0, std::min<std::size_t>(record.size(), kCardLineLength)));
     } else if (formatted) {
@@ -215,10 +231,10 @@ std::string_view lineOf(const LoadsCard& card, long long k) {
 }
 
 // Writes the text lines of `card` in the order the reader expects them.
-int writeTextLines(int unit, bool formatted, const LoadsCard& card, TextKind kind,
+int writeTextLines(int unit, bool formatted, const LoadsCard& card, CardKind kind,
                    int& records) {
   char buf[kCardLineLength];
-  if (kind == TextKind::TextOrDate) {
+  if (kind == CardKind::TextOrDate) {
     const long long n = nearestInteger(card.values[2]);
     const long long lastLength = std::clamp(nearestInteger(card.values[3]), 0LL, 72LL);
     for (long long k = 0; k < n; ++k) {
@@ -257,16 +273,25 @@ int writeTextLines(int unit, bool formatted, const LoadsCard& card, TextKind kin
 
 }  // namespace
 
-bool isTextCardName(std::string_view name) {
-  const std::string_view t = trimBlanks(name);
-  return t == "TEXT" || t == "DATE";
+namespace {
+
+// The kind of the card named `name` (cut or blank-padded to 8 characters).
+CardKind kindOfName(std::string_view name) {
+  char name8[kCardNameLength];
+  std::memset(name8, ' ', sizeof name8);
+  std::memcpy(name8, name.data(), std::min<std::size_t>(name.size(), kCardNameLength));
+  if (name.size() > kCardNameLength && usedLength(name) > kCardNameLength) return CardKind::Plain;
+  return kindOf(name8);
 }
+
+}  // namespace
+
+bool isTextCardName(std::string_view name) { return kindOfName(name) == CardKind::TextOrDate; }
 
 bool isTdCardName(std::string_view name) { return name.size() >= 2 && name.substr(0, 2) == "TD"; }
 
 bool isLongRecordCardName(std::string_view name) {
-  const std::string_view t = trimBlanks(name);
-  return t == "BNWALO" || t == "BEWALO1";
+  return kindOfName(name) == CardKind::LongRecord;
 }
 
 long long nearestInteger(float v) {
@@ -287,17 +312,18 @@ void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfF
   if (card.values.size() < slots) card.values.resize(slots, 0.0f);
 
   // 1. The held header.
-  card.name.assign(std::string_view(held.name.data(), held.name.size()));
+  if (card.name.size() != kCardNameLength) card.name.resize(kCardNameLength);
+  std::memcpy(card.name.data(), held.name.data(), kCardNameLength);
   std::copy(held.values.begin(), held.values.end(), card.values.begin());
   card.count = 4;
   card.lines.clear();
   const bool detached = held.detached;
   held.detached = false;
+  const CardKind kind = kindOf(held.name.data());
 
   if (!detached) {
     // 2. Text lines.
-    const TextKind kind = textKindOf(card.name);
-    if (kind != TextKind::None) {
+    if (kind == CardKind::TextOrDate || kind == CardKind::Td) {
       const int status = readTextLines(unit, formatted, card, kind, records);
       if (status == recio::kEndOfFile) {
         endAtFileEnd(card, endOfFile, complete, iostat);
@@ -309,8 +335,8 @@ void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfF
       }
     }
     // 3. The long value record, read whole.
-    if (!formatted && isLongRecordCardName(card.name)) {
-      const long long total = longCardCount(card.name, card.values[2], card.values[3]);
+    if (!formatted && kind == CardKind::LongRecord) {
+      const long long total = longCardCount(held.name.data(), card.values[2], card.values[3]);
       if (total > 4) {
         std::string_view record;
         const int status = recio::readView(unit, record);
@@ -348,7 +374,7 @@ void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfF
       return;
     }
     held.name = rec.name;
-    if (!isBlankName(std::string_view(rec.name.data(), rec.name.size()))) {
+    if (nameWord(rec.name.data()) != kBlankWord) {
       std::copy(rec.values, rec.values + 4, held.values.begin());
       complete = 1;
       return;
@@ -373,7 +399,7 @@ void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfF
   }
   held.name = rec.name;
   std::copy(rec.values, rec.values + 4, held.values.begin());
-  if (!isBlankName(std::string_view(rec.name.data(), rec.name.size()))) complete = 1;
+  if (nameWord(rec.name.data()) != kBlankWord) complete = 1;
 }
 
 void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat) {
@@ -385,14 +411,18 @@ void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat
   for (int i = count; i < padded; ++i) card.values[static_cast<std::size_t>(i)] = 0.0f;
 
   // 2. Header.
-  int status = putCardRecord(unit, formatted, card.name, card.values.data(), records);
+  char name8[kCardNameLength];
+  std::memset(name8, ' ', sizeof name8);
+  std::memcpy(name8, card.name.data(), std::min<std::size_t>(card.name.size(), kCardNameLength));
+  int status = putCardRecord(unit, formatted, std::string_view(name8, sizeof name8),
+                             card.values.data(), records);
   if (status != 0) {
     iostat = status;
     return;
   }
   // 3. Text lines, right after the header where the reader looks for them.
-  const TextKind kind = textKindOf(card.name);
-  if (kind != TextKind::None) {
+  const CardKind kind = kindOf(name8);
+  if (kind == CardKind::TextOrDate || kind == CardKind::Td) {
     status = writeTextLines(unit, formatted, card, kind, records);
     if (status != 0) {
       iostat = status;
@@ -400,7 +430,7 @@ void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat
     }
   }
   // 4. The long record of an unformatted BNWALO or BEWALO1 card.
-  if (!formatted && isLongRecordCardName(card.name)) {
+  if (!formatted && kind == CardKind::LongRecord) {
     if (count > 4) {
       const std::string_view bytes(reinterpret_cast<const char*>(card.values.data() + 4),
                                    static_cast<std::size_t>(count - 4) * sizeof(float));
