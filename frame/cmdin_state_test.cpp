@@ -88,6 +88,17 @@ TEST_F(CommandInput, CommandFileLinesAndCommentsAreEchoed) {
   EXPECT_TRUE(ISTERM());
 }
 
+TEST_F(CommandInput, UsedUpCommandCountAsksWhereToGoOn) {
+  start({"do-next", "i", "exit"});
+  commandFile("run.jnl", {"copy", "merge"});
+  SETINP(14, 1);
+  EXPECT_EQ(command(), 2);  // one more command from the file
+  EXPECT_FALSE(ISTERM());
+  EXPECT_EQ(command(), 3);  // INTERACTIVE-INPUT: the terminal again
+  EXPECT_TRUE(ISTERM());
+  EXPECT_NE(logText().find(" > "), std::string::npos);
+}
+
 TEST_F(CommandInput, IllegalAnswerInCommandFileAbortsAndReturnsToTerminal) {
   start({"exit"});
   commandFile("run.jnl", {"copy", "x", "copy"});
