@@ -44,11 +44,13 @@ void MNUINI(int device, std::span<const float> eyePoints, std::span<const int> i
 void HLPINS(std::string_view name, TextRoutine routine, int& status);
 // Runs the HELP menu once.
 void HLPCMD();
-// The HELP menu's entries SUPPORT, GENERAL-SYNTAX, SPECIAL-KEYS and
-// STATUS-LIST; each writes its text when given its own entry name.
+// HELP entry SUPPORT: writes the support information when given its name.
 void HLPSUP(PaddedText& entry);
+// HELP entry GENERAL-SYNTAX: writes the syntax help when given its name.
 void HLPSYN(PaddedText& entry);
+// HELP entry SPECIAL-KEYS: writes the special keys when given its name.
 void HLPKEY(PaddedText& entry);
+// HELP entry STATUS-LIST: starts the suite's status list.
 void HLPSTS(PaddedText& entry);
 // Number of entries installed in the HELP menu.
 int helpMenuEntryCount();
