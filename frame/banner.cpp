@@ -142,6 +142,8 @@ struct BannerStyle {
   bool small = false;  // short layout with the spaced suite word
 };
 
+// The flags of a style (trailing blanks aside); any other style depends on
+// whether the run is a batch run.
 BannerStyle styleOf(std::string_view style) {
   const std::string_view s = trimBlanks(style);
   BannerStyle b;

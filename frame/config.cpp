@@ -23,6 +23,7 @@ struct ConfigLines {
   std::string defaultHome{kDefaultSuiteHome};        // home used when no profile names one
 };
 
+// The one configuration table of the run.
 ConfigLines& config() {
   static ConfigLines c;
   return c;

@@ -32,11 +32,13 @@ struct NamedMsgBuffers {
   std::vector<BufferEntry> entries;  // at most kMaxBufferEntries entries
 };
 
+// The one name/value store of the run.
 NameValueStore& store() {
   static NameValueStore s;
   return s;
 }
 
+// The one message-buffer pool of the run.
 NamedMsgBuffers& pool() {
   static NamedMsgBuffers p;
   return p;

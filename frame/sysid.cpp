@@ -32,6 +32,7 @@ struct SystemIdentity {
   std::optional<int> batch;                 // BATCHM's batch flag
 };
 
+// The identity values of the run.
 SystemIdentity& identity() {
   static SystemIdentity s;
   return s;

@@ -16,6 +16,7 @@ struct ProfileSettings {
   std::string systemDirectory = "/etc";  // searched after the user's directory
 };
 
+// The profile settings of the run.
 ProfileSettings& settings() {
   static ProfileSettings s;
   return s;

@@ -25,6 +25,7 @@ struct SysInfoSeam {
   std::unique_ptr<FakeSystem> fake;  // null: answer from the running system
 };
 
+// The seam of the run.
 SysInfoSeam& seam() {
   static SysInfoSeam s;
   return s;
