@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "frame/cmdin_help.h"
 #include "frame/cmdin_state.h"
 #include "frame/invokr.h"
 #include "frame/notixa.h"

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "frame/cmdin_files.h"
 #include "frame/cmdin_state.h"
 #include "frame/notixa.h"
 #include "frame/recfiles.h"

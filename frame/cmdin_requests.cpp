@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/cmdin_help.h"
 #include "frame/cmdin_log.h"
 #include "frame/cmdin_state.h"
 #include "frame/notixa.h"

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <string>
 
+#include "frame/cmdin_help.h"
 #include "frame/cmdin_log.h"
 #include "frame/notixa.h"
 #include "frame/options.h"

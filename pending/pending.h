@@ -18,12 +18,6 @@
 
 namespace trevan {
 
-// ---- Command input library -------------------------------------------------
-
-// The command input library's version record.
-void KORVRS(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText& update,
-            PaddedText& notes, PaddedText& date);
-
 // ---- Graphics system and picture menus -------------------------------------
 
 // Resets the graphics system so that its next use sets its defaults again.
@@ -36,28 +30,6 @@ void MNUPRG(std::string_view name, std::string_view version);
 void MNUINI(int device, std::span<const float> eyePoints, std::span<const int> intParams,
             std::span<const int> resetFlags, int verticalAxis,
             std::span<const float> realParams, int views);
-
-// ---- Command input: HELP menu, journal (used by the command input library) --
-
-// Installs the HELP menu entry `name` run by `routine`; status 0 installed,
-// 1 already present, 2 menu full, other: the registry refused it.
-void HLPINS(std::string_view name, TextRoutine routine, int& status);
-// Runs the HELP menu once.
-void HLPCMD();
-// HELP entry SUPPORT: writes the support information when given its name.
-void HLPSUP(PaddedText& entry);
-// HELP entry GENERAL-SYNTAX: writes the syntax help when given its name.
-void HLPSYN(PaddedText& entry);
-// HELP entry SPECIAL-KEYS: writes the special keys when given its name.
-void HLPKEY(PaddedText& entry);
-// HELP entry STATUS-LIST: starts the suite's status list.
-void HLPSTS(PaddedText& entry);
-// Number of entries installed in the HELP menu.
-int helpMenuEntryCount();
-// Removes every HELP menu entry (the command input library starts with none).
-void clearHelpMenu();
-// Closes the journal (unit -1, flags 0).
-void LOGOFF();
 
 // ---- Picture menus: the PICK hooks (called by the command input library) ---
 
