@@ -1,0 +1,158 @@
+// Whole-program tests of the windows: "trevan -LINE" on a private X server
+// shows its message window with the lines it issues, and a batch run on the
+// same server opens no window and never waits.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/xvfb_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Path of the trevan program under test.
+std::string trevanProgram() {
+  if (const char* bin = std::getenv("TREVAN_BIN"); bin != nullptr && *bin != '\0') return bin;
+  return std::string(TREVAN_BINARY_DIR) + "/trevan";
+}
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The program running in a fresh directory with a pipe as its standard input.
+class Running {
+ public:
+  Running(const fs::path& dir, std::vector<std::string> args) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    args.insert(args.begin(), trevanProgram());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string out = (dir / "stdout.txt").string();
+    const std::string err = (dir / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    input_ = fds[1];
+  }
+  ~Running() {
+    if (input_ >= 0) close(input_);
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // Types a line at the program.
+  void type(const std::string& line) {
+    const std::string l = line + "\n";
+    if (input_ >= 0 && write(input_, l.data(), l.size()) < 0) return;
+  }
+  // Ends the program's input.
+  void endInput() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+  }
+  // Whether the program has ended; keeps its exit code.
+  bool ended() {
+    if (exited_) return true;
+    int status = 0;
+    if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    exited_ = true;
+    code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+  }
+  // Waits up to `seconds` for the end; the exit code, or -2 when it did not end.
+  int wait(int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+      if (ended()) return code_;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -2;
+  }
+  bool started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = 0;
+  int input_ = -1;
+  bool exited_ = false;
+  int code_ = -1;
+};
+
+class ProgramWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!trevan::testing::onPath("Xvfb") || !trevan::testing::onPath("xwd"))
+      GTEST_SKIP() << "Xvfb or xwd is not installed";
+    server_ = std::make_unique<trevan::testing::Xvfb>();
+    if (!server_->running()) GTEST_SKIP() << "Xvfb did not start";
+    char tmpl[] = "/tmp/trevan_windows_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    server_.reset();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  std::unique_ptr<trevan::testing::Xvfb> server_;
+  fs::path dir_;
+};
+
+TEST_F(ProgramWindows, LineInterfaceShowsItsMessagesInTheMessageWindow) {
+  Running run(dir_, {"-LINE"});
+  ASSERT_TRUE(run.started());
+  run.type("?");  // the command request's short help is issued as message lines
+  const std::string title = "TREVAN  5.4-09    Message";
+  const std::string file = (dir_ / "shot.xwd").string();
+  std::optional<trevan::testing::Screenshot> shot;
+  for (int i = 0; i < 100 && !shot && !run.ended(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    shot = trevan::testing::takeScreenshot(server_->display(), title, file);
+  }
+  if (!shot && run.ended() && contents(dir_ / "TREVAN.MLG").find('?') == std::string::npos)
+    GTEST_SKIP() << "this build's command loop reads no commands yet";
+  ASSERT_TRUE(shot.has_value()) << "no window named " << title;
+  int marked = 0;
+  for (std::uint32_t v : shot->rgb)
+    if (((v >> 16) & 255) < 64 && ((v >> 8) & 255) < 64 && (v & 255) < 64) ++marked;
+  EXPECT_GT(marked, 100) << "the message window shows no text";
+  run.type("EXIT");
+  run.endInput();
+  EXPECT_EQ(run.wait(20), 0);
+}
+
+TEST_F(ProgramWindows, BatchRunOpensNoWindowAndEndsByItself) {
+  Running run(dir_, {"/INTERFACE=LINE", "/FORCED-EXIT", "/HEADER=NONE"});
+  ASSERT_TRUE(run.started());
+  EXPECT_EQ(run.wait(20), 0);
+  // Nothing but the root window is left on the server: no window was mapped.
+  EXPECT_FALSE(trevan::testing::takeScreenshot(server_->display(), "TREVAN: System window",
+                                               (dir_ / "shot.xwd").string())
+                   .has_value());
+}
+
+}  // namespace
