@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "combine/trvcmd.h"
 #include "frame/cmdin_help.h"
 #include "frame/cmdin_state.h"
 #include "frame/invokr.h"

@@ -31,6 +31,4 @@ void MNUMOD(int) {}
 
 void CheckAbortKey(int& result) { result = 0; }
 
-void TRVCMD() {}
-
 }  // namespace trevan

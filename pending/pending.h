@@ -62,9 +62,4 @@ void MNUMOD(int onOff);
 // else 0.
 void CheckAbortKey(int& result);
 
-// ---- Main program ----------------------------------------------------------
-
-// The command loop: runs until EXIT or until the command input gives up.
-void TRVCMD();
-
 }  // namespace trevan

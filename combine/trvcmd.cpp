@@ -1,0 +1,459 @@
+// The command loop: MERGE, COPY and EXIT, and the card rules between the
+// input files and the output file.
+//
+// The loop's state for one command lives in one block (CommandLoop): the
+// prefixes and formats of the command, the type and offsets of the current
+// superelement type, the load-case statistics of each input file, the
+// counters and the one card being copied. Cards stream through that card;
+// nothing grows with the files.
+#include "combine/trvcmd.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "combine/entry.h"
+#include "combine/loadsfile.h"
+#include "frame/cmdin_files.h"
+#include "frame/cmdin_requests.h"
+#include "frame/notixa.h"
+#include "frame/options.h"
+#include "frame/recfiles.h"
+#include "pending/pending.h"
+
+namespace trevan {
+
+namespace {
+
+// Lowest and highest load case before any load was seen.
+constexpr long long kNoLowest = 99999999;
+constexpr long long kNoHighest = -99999999;
+
+// Length of a file prefix and of a file name in messages.
+constexpr std::size_t kPrefixLength = 50;
+// Length of a format word.
+constexpr std::size_t kFormatLength = 11;
+
+// Load-case statistics of one input file.
+struct LoadCaseStats {
+  long long lowest = kNoLowest;    // lowest load-case number after the offset
+  long long highest = kNoHighest;  // highest load-case number after the offset
+  bool addedMass = false;          // the file holds BEMASS1 cards
+};
+
+// The command loop's state; nothing of it survives a run.
+struct CommandLoop {
+  int inputFiles = 0;                           // 2 for MERGE, 1 for COPY
+  std::array<PaddedText, 2> inputPrefix = {PaddedText(kPrefixLength),
+                                           PaddedText(kPrefixLength)};  // input file prefixes
+  PaddedText outputPrefix{kPrefixLength};       // output file prefix
+  PaddedText inputFormat{kFormatLength};        // "UNFORMATTED" or "FORMATTED"
+  PaddedText outputFormat{kFormatLength};       // "UNFORMATTED" or "FORMATTED"
+  bool inputFormatted = false;                  // the input files are formatted
+  bool outputFormatted = false;                 // the output file is formatted
+  int type = 1;                                 // superelement type number
+  std::array<int, 2> offset = {0, 0};           // load-case offset of each input file
+  PaddedText namePart{8};                       // "L" and the type number
+  PaddedText fileName{kPrefixLength};           // name of the current input file, for messages
+  std::array<LoadCaseStats, 2> stats;           // statistics of each input file
+  bool ownDateWritten = false;                  // the own DATE card is written
+  int writeCounter = 0;                         // records written to the output file
+  int readCounter = 0;                          // records read from the current input file
+  LoadsCard card;                               // the card being copied
+};
+
+// The one state block of the command loop.
+CommandLoop& loop() {
+  static CommandLoop state;
+  return state;
+}
+
+// The cards whose load-case number is offset, with the index of the value
+// holding it.
+struct OffsetCard {
+  const char* name;  // card name, blank-padded to 8 characters
+  int valueIndex;    // 0 for V1, 1 for V2
+};
+constexpr std::array<OffsetCard, 17> kOffsetCards = {{
+    {"BRIGVE  ", 0}, {"BRIGDI  ", 0}, {"BRIGAC  ", 0}, {"BNLOAX  ", 0}, {"BELLAX  ", 0},
+    {"BNACCLO ", 0}, {"BEISTE  ", 0}, {"BGRAV   ", 0}, {"BELOAD1 ", 0}, {"BELLO2  ", 0},
+    {"BEUVLO  ", 0}, {"BEUSLO  ", 0}, {"BNLOAD  ", 0}, {"BNDISPL ", 0}, {"BNWALO  ", 0},
+    {"BEWALO1 ", 0}, {"TDLOAD  ", 1},
+}};
+
+// The card name as 8 characters (blank-padded or cut).
+std::array<char, 8> name8Of(std::string_view name) {
+  std::array<char, 8> n;
+  n.fill(' ');
+  std::memcpy(n.data(), name.data(), std::min<std::size_t>(name.size(), n.size()));
+  return n;
+}
+
+// Whether the 8 characters of `name8` are exactly `text` blank-padded.
+bool nameIs(const std::array<char, 8>& name8, std::string_view text) {
+  return std::memcmp(name8.data(), name8Of(text).data(), 8) == 0;
+}
+
+// Issues the message in the buffer at `severity`.
+void issue(int severity) { MSGUSE(severity); }
+
+// The composed name prefix + name part + ".FEM", cut to 50 characters.
+PaddedText messageFileName(std::string_view prefix, std::string_view namePart) {
+  PaddedText name(kPrefixLength);
+  FILNAM(trimBlanks(prefix), trimBlanks(namePart), trimBlanks(trvUnits().loadsExtension), name);
+  return name;
+}
+
+// Reports a failed open, read, write or close of `fileName`.
+void reportFileError(std::string_view what, std::string_view fileName, int iostat,
+                     bool withLine, int line) {
+  MSGPUT(what);
+  MSGPUT(trimBlanks(fileName));
+  if (withLine) {
+    MSGPUT("AT LINE NUMBER $$$$$$$$ ");
+    MSGINT(line);
+  }
+  MSGOPR(iostat);
+  issue(-1);
+}
+
+// A load-case number as the 8-column report shows it.
+int reportNumber(long long n) {
+  if (n > 999999999) return 999999999;
+  if (n < -99999999) return -99999999;
+  return static_cast<int>(n);
+}
+
+// Asks for a superelement type until one lies in 0 to 9999999. Returns
+// false when the request was aborted.
+bool askType(int& type) {
+  for (;;) {
+    NXTINT(type, 1, "Superelement type number");
+    if (CHKABT() == 1) return false;
+    if (type >= 0 && type <= kMaxSuperelementType) return true;
+    MSGPUT("SUPERELEMENT TYPE NUMBER MUST LIE BETWEEN 0 AND 9999999");
+    issue(-1);
+  }
+}
+
+// Opens the files of the current superelement type. Returns false after
+// reporting a failed open.
+bool openFiles() {
+  CommandLoop& s = loop();
+  const TrvUnits& u = trvUnits();
+  const std::array<int, 2> units = {u.firstInputUnit, u.secondInputUnit};
+  for (int i = 0; i < s.inputFiles; ++i) {
+    FILIDT("PUT-IDENT", "LOADS-INTERFACE-FILE", s.inputPrefix[i], s.namePart);
+    int iostat = 0;
+    OPNOLD(units[i], s.inputPrefix[i], s.namePart, u.loadsExtension, "OLD", s.inputFormat,
+           iostat);
+    if (iostat != 0) {
+      reportFileError("ERROR OPENING LOADS INTERFACE FILE",
+                      messageFileName(s.inputPrefix[i], s.namePart), iostat, false, 0);
+      return false;
+    }
+  }
+  FILIDT("PUT-IDENT", "LOADS-INTERFACE-FILE", s.outputPrefix, s.namePart);
+  int iostat = 0;
+  OPNOLD(u.outputUnit, s.outputPrefix, s.namePart, u.loadsExtension, "NEW", s.outputFormat,
+         iostat);
+  if (iostat != 0) {
+    reportFileError("ERROR OPENING LOADS INTERFACE FILE",
+                    messageFileName(s.outputPrefix, s.namePart), iostat, false, 0);
+    return false;
+  }
+  return true;
+}
+
+// Writes the current card, first the own DATE card when it is due. Returns
+// false after reporting a failed write.
+bool writeCard(bool dateRule) {
+  CommandLoop& s = loop();
+  const int unit = trvUnits().outputUnit;
+  int iostat = 0;
+  if (dateRule && !s.ownDateWritten && !nameIs(name8Of(s.card.name), "DATE")) {
+    PaddedText name(10), title(100), version(10), update(10), notes(100), date(11);
+    TRVVRS(name, title, version, update, notes, date);
+    IFDATE(unit, s.outputFormatted, name, version, date, s.writeCounter, iostat);
+    if (iostat != 0) {
+      reportFileError("ERROR WRITING TO LOADS INTERFACE FILE",
+                      messageFileName(s.outputPrefix, s.namePart), iostat, true,
+                      s.writeCounter);
+      return false;
+    }
+    s.ownDateWritten = true;
+  }
+  IFWRIT(unit, s.outputFormatted, s.card, s.writeCounter, iostat);
+  if (iostat != 0) {
+    reportFileError("ERROR WRITING TO LOADS INTERFACE FILE",
+                    messageFileName(s.outputPrefix, s.namePart), iostat, true, s.writeCounter);
+    return false;
+  }
+  return true;
+}
+
+// Shows the file name and the first text lines of a TEXT or DATE card.
+void showTextCard() {
+  CommandLoop& s = loop();
+  MSGPUT(s.fileName.trimmed());
+  issue(0);
+  long long n = nearestInteger(s.card.values[2]);
+  if (n > kCardShownLines) n = kCardShownLines;
+  if (n > static_cast<long long>(s.card.lines.size()))
+    n = static_cast<long long>(s.card.lines.size());
+  if (n <= 0) return;
+  for (long long k = 0; k < n; ++k) MSGPUT(s.card.lines[static_cast<std::size_t>(k)]);
+  issue(0);
+}
+
+// What became of one input file.
+enum class FileOutcome { Ended, EndedAtIend, Failed };
+
+// Copies input file `i` (0-based) to the output file by the card rules.
+FileOutcome copyInputFile(int i) {
+  CommandLoop& s = loop();
+  const TrvUnits& u = trvUnits();
+  const int unit = i == 0 ? u.firstInputUnit : u.secondInputUnit;
+  const bool last = i == s.inputFiles - 1;
+  LoadCaseStats& stats = s.stats[static_cast<std::size_t>(i)];
+  const float offset = static_cast<float>(s.offset[static_cast<std::size_t>(i)]);
+
+  s.readCounter = 0;
+  s.fileName = messageFileName(s.inputPrefix[i], s.namePart);
+  int eof = 0, complete = 0, iostat = 0;
+  // The card held over from before belongs to no file of this command.
+  detachCardLookahead();
+  IFREAD(unit, s.inputFormatted, s.card, kCardValueCapacity, eof, complete, s.readCounter,
+         iostat);
+  std::array<char, 8> lastName = name8Of("");
+  while (iostat == 0 && eof == 0) {
+    IFREAD(unit, s.inputFormatted, s.card, kCardValueCapacity, eof, complete, s.readCounter,
+           iostat);
+    if (iostat != 0) break;
+    const std::array<char, 8> name = name8Of(s.card.name);
+    lastName = name;
+
+    // 1. TEXT and DATE cards are shown; an IDENT card of another type is warned of.
+    const bool isIdent = nameIs(name, "IDENT");
+    if (isTextCardName(s.card.name)) {
+      showTextCard();
+    } else if (isIdent) {
+      const long long v2 = nearestInteger(s.card.values[1]);
+      if (v2 != s.type) {
+        MSGPUT("WRONG SUPERELEMENT TYPE NUMBER $$$$$$");
+        MSGINT(reportNumber(v2));
+        MSGPUT("ON IDENT CARD OF LOADS INTERFACE FILE");
+        MSGPUT(s.fileName.trimmed());
+        issue(2);
+      }
+    }
+    // 2. Load-case offset and statistics; added-mass cards.
+    int valueIndex = 0;
+    if (isOffsetCard(std::string_view(name.data(), name.size()), valueIndex)) {
+      float& v = s.card.values[static_cast<std::size_t>(valueIndex)];
+      v = v + offset;
+      const long long lc = nearestInteger(v);
+      if (lc < stats.lowest) stats.lowest = lc;
+      if (lc > stats.highest) stats.highest = lc;
+    } else if (nameIs(name, "BEMASS1")) {
+      stats.addedMass = true;
+      if (i == 1 && s.stats[0].addedMass) continue;
+    }
+    // 3. IDENT of the first file only; IEND of the last file only; the
+    // own DATE card before the first other card.
+    if (isIdent) {
+      if (i == 0 && !writeCard(false)) return FileOutcome::Failed;
+    } else if (nameIs(name, "IEND")) {
+      if (!last) return FileOutcome::EndedAtIend;
+      if (!writeCard(false)) return FileOutcome::Failed;
+    } else if (!writeCard(true)) {
+      return FileOutcome::Failed;
+    }
+  }
+  if (iostat != 0) {
+    reportFileError("ERROR READING FROM LOADS INTERFACE FILE", s.fileName, iostat, true,
+                    s.readCounter);
+    return FileOutcome::Failed;
+  }
+  // 14. The file ended without its IEND card.
+  if (!nameIs(lastName, "IEND")) {
+    MSGPUT("CARD TYPE IEND NOT FOUND ON FILE");
+    MSGPUT(s.fileName.trimmed());
+    issue(2);
+  }
+  return FileOutcome::Ended;
+}
+
+// Closes the files of the current superelement type. Returns false after
+// reporting a failed close.
+bool closeFiles() {
+  CommandLoop& s = loop();
+  const TrvUnits& u = trvUnits();
+  const std::array<int, 2> units = {u.firstInputUnit, u.secondInputUnit};
+  for (int i = 0; i < s.inputFiles; ++i) {
+    int iostat = 0;
+    IFCLOS(units[i], iostat);
+    if (iostat != 0) {
+      reportFileError("ERROR CLOSING LOADS INTERFACE FILE",
+                      messageFileName(s.inputPrefix[i], s.namePart), iostat, false, 0);
+      return false;
+    }
+  }
+  int iostat = 0;
+  IFCLOS(u.outputUnit, iostat);
+  if (iostat != 0) {
+    reportFileError("ERROR CLOSING LOADS INTERFACE FILE",
+                    messageFileName(s.outputPrefix, s.namePart), iostat, false, 0);
+    return false;
+  }
+  return true;
+}
+
+// Reports the load-case ranges and the warnings of the superelement type.
+void reportRanges() {
+  CommandLoop& s = loop();
+  for (int i = 0; i < s.inputFiles; ++i) {
+    LoadCaseStats& st = s.stats[static_cast<std::size_t>(i)];
+    if (st.lowest == kNoLowest) st.lowest = 0;
+    if (st.highest == kNoHighest) st.highest = 0;
+    MSGPUT("AFTER ADDING LOADCASE OFFSET OF $$$$$$$$ ");
+    MSGPUT("LOWEST LOADCASE NUMBER IS       $$$$$$$$ ");
+    MSGPUT("HIGHEST LOADCASE NUMBER IS      $$$$$$$$ ");
+    MSGINT(s.offset[static_cast<std::size_t>(i)]);
+    MSGINT(reportNumber(st.lowest));
+    MSGINT(reportNumber(st.highest));
+    MSGPUT(messageFileName(s.inputPrefix[i], s.namePart).trimmed());
+    issue(0);
+    if (st.lowest == 0 && st.highest == 0) {
+      MSGPUT("NO LOADS FOUND ON FILE");
+      issue(1);
+    } else if (st.lowest <= 0) {
+      MSGPUT("NEGATIVE OR ZERO LOADCASE NUMBERS ILLEGAL");
+      issue(2);
+    }
+  }
+  if (s.inputFiles == 2) {
+    if (s.stats[0].highest >= s.stats[1].lowest) {
+      MSGPUT("LOADCASE NUMBERS ARE OVERLAPPING");
+      MSGPUT("ON THE TWO FILES");
+      issue(1);
+    }
+    if (s.stats[0].addedMass && s.stats[1].addedMass) {
+      MSGPUT("ADDED MASS DETECTED ON BOTH FILES");
+      MSGPUT("ONLY MASS FROM FIRST FILE IS USED");
+      issue(1);
+    }
+  }
+}
+
+// Asks for the prefixes and formats of a command. Returns false when a
+// request was aborted.
+bool askPrefixesAndFormats() {
+  CommandLoop& s = loop();
+  const std::string_view blank = trvUnits().defaultPrefix;
+  const std::array<std::string_view, 2> prompts = {"First input file prefix",
+                                                   "Second input file prefix"};
+  for (int i = 0; i < s.inputFiles; ++i) {
+    int count = static_cast<int>(kPrefixLength);
+    NXTTXT(s.inputPrefix[i], count, blank, prompts[i]);
+    if (CHKABT() == 1) return false;
+  }
+  int count = static_cast<int>(kPrefixLength);
+  NXTTXT(s.outputPrefix, count, blank, "Output file prefix");
+  if (CHKABT() == 1) return false;
+
+  const std::array<std::string_view, 2> formats = {"UNFORMATTED", "FORMATTED"};
+  int index = 1;
+  NXTALT(index, 1, "Input file format", formats, static_cast<int>(kFormatLength));
+  if (CHKABT() == 1) return false;
+  s.inputFormatted = index == 2;
+  s.inputFormat.assign(s.inputFormatted ? formats[1] : formats[0]);
+  index = 1;
+  NXTALT(index, 1, "Output file format", formats, static_cast<int>(kFormatLength));
+  if (CHKABT() == 1) return false;
+  s.outputFormatted = index == 2;
+  s.outputFormat.assign(s.outputFormatted ? formats[1] : formats[0]);
+  return true;
+}
+
+// Runs one superelement type of the command. Returns false when the command
+// ends (an abort, a file error, or no more types).
+bool runSuperelementType() {
+  CommandLoop& s = loop();
+  if (!askType(s.type)) return false;
+  NXTINT(s.offset[0], 0, "Offset load case no. from first input file");
+  if (CHKABT() == 1) return false;
+  if (s.inputFiles == 2) {
+    NXTINT(s.offset[1], 0, "Offset load case no. from second input file");
+    if (CHKABT() == 1) return false;
+  }
+  s.namePart = superelementNamePart(s.type);
+  if (!openFiles()) return false;
+
+  s.writeCounter = 0;
+  s.ownDateWritten = false;
+  for (LoadCaseStats& st : s.stats) st = LoadCaseStats{};
+
+  for (int i = 0; i < s.inputFiles; ++i) {
+    if (copyInputFile(i) == FileOutcome::Failed) return false;
+  }
+  if (!closeFiles()) return false;
+  reportRanges();
+
+  const std::array<std::string_view, 2> answers = {"YES", "NO"};
+  int index = 2;
+  NXTALT(index, 2, "More superelement types", answers, 3);
+  if (CHKABT() == 1) return false;
+  return index == 1;
+}
+
+}  // namespace
+
+PaddedText superelementNamePart(int type) {
+  PaddedText part(8);
+  part.assign("L" + std::to_string(type));
+  return part;
+}
+
+bool isOffsetCard(std::string_view name, int& valueIndex) {
+  const std::array<char, 8> n = name8Of(name);
+  for (const OffsetCard& c : kOffsetCards) {
+    if (std::memcmp(n.data(), c.name, 8) == 0) {
+      valueIndex = c.valueIndex;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TRVCMD() {
+  CommandLoop& s = loop();
+  const TrvUnits& u = trvUnits();
+  PaddedText interface(10);
+  int status = 0;
+  ARGTXT("INTERFACE", interface, status);
+  if (interface.trimmed() == "PICK") MNUMOD(1);
+  OPNCMD(u.commandFileUnit, u.commandExtension);
+
+  const std::array<std::string_view, 3> commands = {"MERGE", "COPY", "EXIT"};
+  for (;;) {
+    int index = 0;
+    NXTCOM(index, "# ", commands, 50);
+    if (CHKABT() == 1) continue;
+    if (index == 1) {
+      s.inputFiles = 2;
+    } else if (index == 2) {
+      s.inputFiles = 1;
+    } else {
+      return;
+    }
+    if (!askPrefixesAndFormats()) continue;
+    while (runSuperelementType()) {
+    }
+  }
+}
+
+void resetCommandLoopForTests() { loop() = CommandLoop{}; }
+
+}  // namespace trevan
