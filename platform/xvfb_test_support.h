@@ -25,9 +25,13 @@
 
 extern char** environ;
 
-extern "C" inline const char* __lsan_default_suppressions() {
-  return "leak:libX11.so\nleak:libfontconfig.so\nleak:libXft.so\nleak:libfreetype.so\n"
-         "leak:libxcb.so\n";
+// The leak checker's suppressions of the X and font libraries' own caches.
+inline constexpr const char* kXLeakSuppressions =
+    "leak:libX11.so\nleak:libfontconfig.so\nleak:libXft.so\nleak:libfreetype.so\n"
+    "leak:libxcb.so\n";
+
+extern "C" __attribute__((used)) inline const char* __lsan_default_suppressions() {
+  return kXLeakSuppressions;
 }
 
 namespace trevan::testing {
@@ -45,6 +49,15 @@ inline bool onPath(const std::string& program) {
     start = end + 1;
   }
   return false;
+}
+
+// Writes the suppressions to `file` and hands them to the leak checker of
+// programs started from now on (through LSAN_OPTIONS).
+inline void suppressXLeaksInChildren(const std::string& file) {
+  std::ofstream(file) << kXLeakSuppressions;
+  std::string options = "suppressions=" + file;
+  if (const char* old = std::getenv("LSAN_OPTIONS"); old && *old) options = std::string(old) + ":" + options;
+  setenv("LSAN_OPTIONS", options.c_str(), 1);
 }
 
 // A private X server for one test; sets DISPLAY while it runs.

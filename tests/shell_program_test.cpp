@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -113,13 +114,18 @@ class ProgramWindows : public ::testing::Test {
     char tmpl[] = "/tmp/trevan_windows_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
+    if (const char* old = std::getenv("LSAN_OPTIONS")) savedLsan_ = old;
+    trevan::testing::suppressXLeaksInChildren((dir_ / "lsan.supp").string());
   }
   void TearDown() override {
+    if (savedLsan_) setenv("LSAN_OPTIONS", savedLsan_->c_str(), 1);
+    else unsetenv("LSAN_OPTIONS");
     server_.reset();
     if (!dir_.empty()) fs::remove_all(dir_);
   }
   std::unique_ptr<trevan::testing::Xvfb> server_;
   fs::path dir_;
+  std::optional<std::string> savedLsan_;  // LSAN_OPTIONS before the test
 };
 
 TEST_F(ProgramWindows, LineInterfaceShowsItsMessagesInTheMessageWindow) {
