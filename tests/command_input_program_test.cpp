@@ -131,6 +131,13 @@ TEST_F(CommandInputProgram, OperatingSystemCommandRunsAndThePromptComesBack) {
   EXPECT_EQ(prompts, 3u);
 }
 
+TEST_F(CommandInputProgram, LongOperatingSystemLineRunsWhole) {
+  // Near the longest input line: the whole command reaches the shell.
+  const std::string word(480, 'x');
+  EXPECT_EQ(run("-LINE", "!echo " + word + " > long.txt\nexit\n"), 0);
+  EXPECT_EQ(readFile(dir_ / "long.txt"), word + "\n");
+}
+
 TEST_F(CommandInputProgram, HelpSupportListsTheProgramAndItsLibraries) {
   EXPECT_EQ(run("-LINE", "help\nsupport\nexit\n"), 0);
   const std::string text = log();
