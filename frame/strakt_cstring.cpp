@@ -329,7 +329,7 @@ CString StrQuotedToken(CStringRef text, char quote, int& position) {
         continue;
       }
       position = static_cast<int>(i + 1);
-      if (token.empty()) token = " ";
+      if (token.empty()) token.push_back(' ');
       return token;
     }
     token += v[i++];
