@@ -22,7 +22,7 @@ constexpr int kUnit = 13;
 // varying the way loads vary.
 float loadValue(std::mt19937& rng) {
   std::uniform_int_distribution<int> mantissa(-9999999, 9999999);
-  std::uniform_int_distribution<int> exponent(-9, 5);
+  std::uniform_int_distribution<int> exponent(-9, 3);
   return static_cast<float>(mantissa(rng)) * std::pow(10.0f, static_cast<float>(exponent(rng)));
 }
 

@@ -73,50 +73,96 @@ bool convertSlow(std::string_view digits, long exp10, bool negative, float& valu
   return true;
 }
 
-// Digit value of `c`, or a value above 9 for any other character.
-inline unsigned digitOf(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
+// Powers of ten 10^-46 to 10^38 in double precision (those beyond 10^22
+// rounded), for the reader's fast path.
+constexpr int kMinFastExp = -46;
+constexpr int kMaxFastExp = 38;
+constexpr std::array<double, kMaxFastExp - kMinFastExp + 1> kPow10Signed = {
+    1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35,
+    1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23,
+    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11,
+    1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,
+    1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
+    1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,
+    1e26,  1e27,  1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,
+    1e38};
 
-// Reads the form this program and Fortran's 1PE16.8 write, "[-]d.ddddddddE[+-]dd"
-// after leading blanks, at the fastest. Returns false for any other form.
-bool parseCanonical(std::string_view field, float& value) {
-  std::size_t i = 0;
-  const std::size_t n = field.size();
-  while (i < n && field[i] == ' ') ++i;
-  if (n - i < 14) return false;
-  const bool negative = field[i] == '-';
-  if (negative) ++i;
-  if (n - i != 14) return false;
-  const char* p = field.data() + i;
-  if (p[1] != '.' || (p[10] != 'E' && p[10] != 'e') || (p[11] != '+' && p[11] != '-'))
+// Whether the 8 bytes of `x` are all decimal digits.
+inline bool eightDigits(std::uint64_t x) {
+  return ((x & 0xF0F0F0F0F0F0F0F0ULL) |
+          (((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) == 0x3333333333333333ULL;
+}
+
+// The number written by the 8 digit bytes of `x` (first digit in the low byte).
+inline std::uint32_t eightDigitValue(std::uint64_t x) {
+  x -= 0x3030303030303030ULL;
+  x = (x * 10) + (x >> 8);
+  x = (((x & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+       (((x >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+      32;
+  return static_cast<std::uint32_t>(x);
+}
+
+// Reads a 16-column field in the form this program and Fortran's 1PE16.8
+// write, "  d.ddddddddE+dd" or " -d.ddddddddE-dd", at the fastest. Returns
+// false for any other form, or where the double product below might round
+// differently from the exact value (the general reader decides then).
+// `writesBack` tells whether formatCardReal writes the value as this very
+// text: the text is the value rounded to nine digits.
+bool parseCanonical(std::string_view field, float& value, bool& writesBack) {
+  if (field.size() != 16) return false;
+  const char* f = field.data();
+  const bool negative = f[1] == '-';
+  if (f[0] != ' ' || (f[1] != ' ' && !negative)) return false;
+  if (f[3] != '.' || (f[12] != 'E' && f[12] != 'e') || (f[13] != '+' && f[13] != '-'))
     return false;
-  unsigned mant = digitOf(p[0]);
-  if (mant > 9) return false;
-  for (int k = 2; k < 10; ++k) {
-    const unsigned d = digitOf(p[k]);
-    if (d > 9) return false;
-    mant = mant * 10 + d;
-  }
-  const unsigned e1 = digitOf(p[12]);
-  const unsigned e2 = digitOf(p[13]);
-  if (e1 > 9 || e2 > 9) return false;
-  const int exp10 = (p[11] == '-' ? -static_cast<int>(e1 * 10 + e2) : static_cast<int>(e1 * 10 + e2)) - 8;
+  std::uint64_t eight;
+  std::memcpy(&eight, f + 4, sizeof eight);
+  const unsigned lead = static_cast<unsigned>(static_cast<unsigned char>(f[2])) - '0';
+  const unsigned e1 = static_cast<unsigned>(static_cast<unsigned char>(f[14])) - '0';
+  const unsigned e2 = static_cast<unsigned>(static_cast<unsigned char>(f[15])) - '0';
+  if (lead > 9 || e1 > 9 || e2 > 9 || !eightDigits(eight)) return false;
+  const std::uint32_t mant = lead * 100000000u + eightDigitValue(eight);
+  const int e = static_cast<int>(e1 * 10 + e2);
+  const int exp10 = (f[13] == '-' ? -e : e) - 8;
   if (mant == 0) {
     value = negative ? -0.0f : 0.0f;
+    writesBack = f[12] == 'E';
     return true;
   }
-  if (exp10 < -22 || exp10 > 22) return false;
-  double d = static_cast<double>(mant);
-  d = exp10 >= 0 ? d * kPow10[exp10] : d / kPow10[-exp10];
-  if (d > std::numeric_limits<float>::max() || d < 0x1p-125 || isFloatMidpoint(d)) return false;
-  const float f = static_cast<float>(d);
-  value = negative ? -f : f;
+  if (exp10 < kMinFastExp || exp10 > kMaxFastExp) return false;
+  // The product is within two units in the last place of the exact value;
+  // unless that puts it near a midpoint between two floats, rounding it to
+  // float rounds the exact value.
+  const double d = static_cast<double>(mant) * kPow10Signed[exp10 - kMinFastExp];
+  if (d > std::numeric_limits<float>::max() || d < 0x1p-126) return false;
+  const std::uint64_t low = std::bit_cast<std::uint64_t>(d) & ((std::uint64_t{1} << 29) - 1);
+  const std::uint64_t distance =
+      low > (std::uint64_t{1} << 28) ? low - (std::uint64_t{1} << 28) : (std::uint64_t{1} << 28) - low;
+  if (distance <= 16) return false;
+  const float r = static_cast<float>(d);
+  value = negative ? -r : r;
+  // The text is what the writer makes of r when r lies less than half a unit
+  // of its ninth digit from it (by a margin far above the error of d), and
+  // the text is not a power of ten, where the writer's digits could fall
+  // one decade lower. r - d is exact: both lie within a factor of two.
+  const double unit = kPow10Signed[exp10 - kMinFastExp];
+  writesBack = f[12] == 'E' && mant > 100000000u &&
+               std::fabs(static_cast<double>(r) - d) < unit * (0.5 - 1e-6);
   return true;
 }
 
 }  // namespace
 
 int parseCardReal(std::string_view field, float& value) {
-  if (parseCanonical(field, value)) return 0;
+  bool writesBack = false;
+  return parseCardField(field, value, writesBack);
+}
+
+int parseCardField(std::string_view field, float& value, bool& writesBack) {
+  writesBack = false;
+  if (parseCanonical(field, value, writesBack)) return 0;
+  writesBack = false;
   value = 0.0f;
   bool negative = false;
   bool sawSign = false;
@@ -250,75 +296,87 @@ constexpr std::array<char, 200> makeDigitPairs() {
 }
 constexpr std::array<char, 200> kDigitPairs = makeDigitPairs();
 
-// Writes the exponent-form text of a finite non-zero |value| with sign into
-// out[0..15], using the 128-bit path. Returns false when the value is too
-// small for it.
+// Writes the 8 digits of `n` (below 10^8) as text at `out`.
+inline void putEightDigits(std::uint32_t n, char* out) {
+  // Two 4-digit halves in 32-bit lanes, then four 2-digit and eight 1-digit
+  // lanes, each split by a multiply and shift (the first digit lands in the
+  // low byte).
+  std::uint64_t x = (n / 10000) | (static_cast<std::uint64_t>(n % 10000) << 32);
+  std::uint64_t hi = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
+  x = hi | ((x - hi * 100) << 16);
+  hi = ((x * 103) >> 10) & 0x000F000F000F000FULL;
+  x = hi | ((x - hi * 10) << 8);
+  x |= 0x3030303030303030ULL;
+  std::memcpy(out, &x, sizeof x);
+}
+
+// Writes the exponent-form text of a finite non-zero `value` into
+// out[0..15] by exact integer arithmetic. Returns false when the value is
+// too small for it.
 bool formatExact(float value, char* out) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31) != 0;
   const int biased = static_cast<int>((bits >> 23) & 0xff);
   std::uint64_t m = bits & 0x7fffff;
-  int e = 0;  // |value| = m * 2^e
-  if (biased == 0) {
-    e = -149;
-  } else {
+  int e = -149;  // |value| = m * 2^e
+  if (biased != 0) {
     m |= 0x800000;
     e = biased - 150;
   }
-  // Estimate of floor(log10 |value|) from its binary exponent, raised by one
-  // where the value reaches the next power of ten (the exact arithmetic
-  // below corrects the rare estimate that is still off).
+  // floor(log10 |value|): a first guess from the binary exponent, raised by
+  // one where the value reaches the next power of ten; the exact arithmetic
+  // below corrects a guess that is still off.
   const int log2v = e + 63 - std::countl_zero(m);
   int k = (log2v * 78913) >> 18;
   const double av = std::fabs(static_cast<double>(value));
-  if (k + 1 >= kMinPow10Exp && k + 1 <= kMaxPow10Exp && av >= kPow10Wide[k + 1 - kMinPow10Exp]) ++k;
+  if (k + 1 >= kMinPow10Exp && k + 1 <= kMaxPow10Exp)
+    k += av >= kPow10Wide[static_cast<std::size_t>(k + 1 - kMinPow10Exp)] ? 1 : 0;
   std::uint64_t q = 0;
-  int cmpHalf = 0;  // remainder below (-1), at (0) or above (1) one half
+  bool roundUp = false;
   for (int tries = 0; tries < 4; ++tries) {
     const int s = 8 - k;  // |value| * 10^s should lie in [10^8, 10^9)
     if (s > kMaxPow5) return false;
-    u128 whole = 0;
     const int shift = e + s;
+    std::uint64_t whole = 0;
+    bool up = false;
     if (s >= 0 && s <= 17 && shift < 0) {
-      // The usual case: m * 5^s < 2^24 * 2^40 fits 64 bits, and so does
-      // every shift of it that leaves nine digits.
-      const std::uint64_t n = m * static_cast<std::uint64_t>(kPow5[s]);
+      // m * 5^s < 2^24 * 2^40 fits 64 bits.
+      const std::uint64_t n = m * static_cast<std::uint64_t>(kPow5[static_cast<std::size_t>(s)]);
       const int sh = -shift;
-      if (sh >= 64) {
-        whole = 0;
-        cmpHalf = -1;
-      } else {
+      if (sh < 64) {
         whole = n >> sh;
         const std::uint64_t rem = n & ((std::uint64_t{1} << sh) - 1);
         const std::uint64_t half = std::uint64_t{1} << (sh - 1);
-        cmpHalf = rem < half ? -1 : (rem == half ? 0 : 1);
+        up = rem > half || (rem == half && (whole & 1) != 0);
       }
+    } else if (s < 0 && -s <= 27 && e + s >= 0 && e + s <= 39) {
+      // |value| >= 10^9: m * 2^(e-t) < 2^63, divided by 5^t < 2^63.
+      const std::uint64_t d = static_cast<std::uint64_t>(kPow5[static_cast<std::size_t>(-s)]);
+      const std::uint64_t n = m << (e + s);
+      whole = n / d;
+      const std::uint64_t rem = n % d;
+      up = 2 * rem > d || (2 * rem == d && (whole & 1) != 0);
     } else if (s >= 0) {
-      const u128 n = static_cast<u128>(m) * kPow5[s];
+      const u128 n = static_cast<u128>(m) * kPow5[static_cast<std::size_t>(s)];
       if (shift >= 0) {
-        whole = n << shift;
-        cmpHalf = -1;
-      } else {
+        whole = shift < 40 ? static_cast<std::uint64_t>(n << shift) : ~std::uint64_t{0};
+      } else if (-shift < 127) {
         const int sh = -shift;
-        if (sh >= 127) {
-          whole = 0;
-          cmpHalf = -1;
-        } else {
-          whole = n >> sh;
-          const u128 rem = n & ((static_cast<u128>(1) << sh) - 1);
-          const u128 half = static_cast<u128>(1) << (sh - 1);
-          cmpHalf = rem < half ? -1 : (rem == half ? 0 : 1);
-        }
+        const u128 w = n >> sh;
+        const u128 rem = n & ((static_cast<u128>(1) << sh) - 1);
+        const u128 half = static_cast<u128>(1) << (sh - 1);
+        whole = w > 0xffffffffffULL ? ~std::uint64_t{0} : static_cast<std::uint64_t>(w);
+        up = rem > half || (rem == half && (whole & 1) != 0);
       }
     } else {
       const int t = -s;
-      // |value| >= 10^9 here, so e > t and the shift loses nothing.
       if (t > kMaxPow5 || e - t < 0 || e - t > 103) return false;
-      const u128 d = kPow5[t];
+      const u128 d = kPow5[static_cast<std::size_t>(t)];
       const u128 n = static_cast<u128>(m) << (e - t);
-      whole = n / d;
+      const u128 w = n / d;
       const u128 rem = n % d;
-      cmpHalf = 2 * rem < d ? -1 : (2 * rem == d ? 0 : 1);
+      whole = w > 0xffffffffffULL ? ~std::uint64_t{0} : static_cast<std::uint64_t>(w);
+      up = 2 * rem > d || (2 * rem == d && (whole & 1) != 0);
     }
     if (whole >= 1000000000u) {
       ++k;
@@ -328,34 +386,31 @@ bool formatExact(float value, char* out) {
       --k;
       continue;
     }
-    q = static_cast<std::uint64_t>(whole);
+    q = whole;
+    roundUp = up;
     break;
   }
   if (q == 0) return false;
-  // Round half to even, as the C library does on exact values.
-  if (cmpHalf > 0 || (cmpHalf == 0 && (q & 1) != 0)) ++q;
+  // Rounded half to even, as the C library rounds exact values.
+  if (roundUp) ++q;
   if (q == 1000000000u) {
     q = 100000000u;
     ++k;
   }
   if (k < -99 || k > 99) return false;
   // Fixed layout: " -d.ddddddddE+dd" (a blank in place of the minus).
-  std::uint32_t q32 = static_cast<std::uint32_t>(q);
-  for (int i = 10; i >= 4; i -= 2) {
-    const std::uint32_t pair = q32 % 100;
-    q32 /= 100;
-    out[i] = kDigitPairs[2 * pair];
-    out[i + 1] = kDigitPairs[2 * pair + 1];
-  }
+  const std::uint32_t q32 = static_cast<std::uint32_t>(q);
+  const std::uint32_t lead = q32 / 100000000u;
   out[0] = ' ';
   out[1] = negative ? '-' : ' ';
-  out[2] = static_cast<char>('0' + q32);
+  out[2] = static_cast<char>('0' + lead);
   out[3] = '.';
+  putEightDigits(q32 - lead * 100000000u, out + 4);
   out[12] = 'E';
   out[13] = k < 0 ? '-' : '+';
   const int ak = k < 0 ? -k : k;
-  out[14] = kDigitPairs[2 * ak];
-  out[15] = kDigitPairs[2 * ak + 1];
+  out[14] = kDigitPairs[static_cast<std::size_t>(2 * ak)];
+  out[15] = kDigitPairs[static_cast<std::size_t>(2 * ak + 1)];
   return true;
 }
 

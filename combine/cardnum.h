@@ -24,6 +24,10 @@ inline constexpr int kCardFieldWidth = 16;
 // beyond the range of a single-precision real; `value` is then 0.
 int parseCardReal(std::string_view field, float& value);
 
+// parseCardReal, telling also whether formatCardReal(value) writes exactly
+// the 16 characters of `field` (so a writer may copy the field instead).
+int parseCardField(std::string_view field, float& value, bool& writesBack);
+
 // Writes `value` into out[0..15] as "%16.8E" writes it (not-a-number and
 // infinities as "NaN", "Infinity" and "-Infinity", right-aligned).
 void formatCardReal(float value, char* out);

@@ -144,5 +144,57 @@ TEST(CardNumFormat, EveryWrittenValueReadsBackExactly) {
   }
 }
 
+TEST(CardNumParse, CanonicalFieldsRoundLikeStrtofAndKnowWhenTheyWriteBack) {
+  std::mt19937_64 rng(99);
+  std::uniform_int_distribution<int> lead(0, 9);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> expDist(-46, 38);
+  char out[17] = {};
+  int writesBackCount = 0;
+  for (int iter = 0; iter < 500000; ++iter) {
+    char field[40];
+    const int e = expDist(rng);
+    std::snprintf(field, sizeof field, " %c%d.%d%d%d%d%d%d%d%dE%c%02d", rng() % 2 ? '-' : ' ',
+                  lead(rng), digit(rng), digit(rng), digit(rng), digit(rng), digit(rng),
+                  digit(rng), iter % 7 == 0 ? 0 : digit(rng), iter % 5 == 0 ? 0 : digit(rng),
+                  e < 0 ? '-' : '+', e < 0 ? -e : e);
+    float ours = 0.0f;
+    bool writesBack = false;
+    const int status = parseCardField(std::string_view(field, 16), ours, writesBack);
+    std::string clean;
+    for (char c : std::string_view(field, 16))
+      if (c != ' ') clean += c;
+    const float ref = std::strtof(clean.c_str(), nullptr);
+    if (std::isinf(ref)) {
+      EXPECT_EQ(status, 64) << field;
+      continue;
+    }
+    ASSERT_EQ(status, 0) << field;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(ours), std::bit_cast<std::uint32_t>(ref)) << field;
+    formatCardReal(ours, out);
+    if (writesBack) {
+      ++writesBackCount;
+      ASSERT_EQ(std::string(out, 16), std::string(field, 16)) << field;
+    }
+  }
+  EXPECT_GT(writesBackCount, 1000);
+  // What the writer writes is nearly always known to write back (not at
+  // powers of ten and exact ties, where the reader leaves it to the writer).
+  std::mt19937 frng(5);
+  int written = 0;
+  int known = 0;
+  for (int iter = 0; iter < 200000; ++iter) {
+    const float f = std::bit_cast<float>(static_cast<std::uint32_t>(frng()));
+    if (!std::isfinite(f) || std::fabs(f) < 1e-37f) continue;
+    formatCardReal(f, out);
+    float back = 0.0f;
+    bool writesBack = false;
+    ASSERT_EQ(parseCardField(std::string_view(out, 16), back, writesBack), 0);
+    ++written;
+    if (writesBack) ++known;
+  }
+  EXPECT_GT(known, written - written / 100);
+}
+
 }  // namespace
 }  // namespace trevan

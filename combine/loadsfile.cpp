@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -25,13 +26,15 @@ struct CardLookahead {
   std::array<char, kCardNameLength> name;  // name of the held record
   std::array<float, 4> values;             // its four values
   bool detached;                           // its file is no longer read
+  std::array<FieldText, 4> texts;          // the formatted texts of the values, when reusable
 };
 
 // The one held header record of the program.
 CardLookahead& lookahead() {
   static CardLookahead held = {{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
                                {1.0f, 1.0f, 1.0f, 1.0f},
-                               false};
+                               false,
+                               {}};
   return held;
 }
 
@@ -49,6 +52,7 @@ std::array<char, kCardNameLength> nameOf(std::string_view record) {
 struct CardRecord {
   std::array<char, kCardNameLength> name;  // columns 1-8 or the first 8 bytes
   float values[4];                         // V1 to V4 of the record
+  FieldText texts[4];                      // their formatted texts, when reusable
 };
 
 // Decodes a card record. Returns 0, 64 for a value that is not a number, or
@@ -60,13 +64,21 @@ int decodeRecord(std::string_view record, bool formatted, CardRecord& out) {
       const std::size_t start = kCardNameLength + static_cast<std::size_t>(i) * kCardFieldWidth;
       std::string_view field;
       if (start < record.size()) field = record.substr(start, kCardFieldWidth);
-      const int status = parseCardReal(field, out.values[i]);
+      bool writesBack = false;
+      const int status = parseCardField(field, out.values[i], writesBack);
       if (status != 0) return status;
+      FieldText& t = out.texts[i];
+      t.valid = writesBack;
+      if (writesBack) {
+        t.bits = std::bit_cast<std::uint32_t>(out.values[i]);
+        std::memcpy(t.text, field.data(), kCardFieldWidth);
+      }
     }
     return 0;
   }
   if (record.size() < kCardNameLength + 4 * sizeof(float)) return kShortRecordStatus;
   std::memcpy(out.values, record.data() + kCardNameLength, 4 * sizeof(float));
+  for (FieldText& t : out.texts) t.valid = false;
   return 0;
 }
 
@@ -148,6 +160,7 @@ void endAtFileEnd(LoadsCard& card, int& endOfFile, int& complete, int& iostat) {
   for (int i = 0; i < 4; ++i) {
     const std::size_t slot = static_cast<std::size_t>(card.count) + static_cast<std::size_t>(i);
     held.values[i] = slot < card.values.size() ? card.values[slot] : 0.0f;
+    held.texts[i].valid = false;
   }
   held.detached = true;
 }
@@ -210,12 +223,20 @@ int putRecord(int unit, std::string_view record, int& records) {
 
 // Writes a card record of `name` and four values.
 int putCardRecord(int unit, bool formatted, std::string_view name, const float* values,
-                  int& records) {
+                  const FieldText* texts, int& records) {
   char buf[kCardNameLength + 4 * kCardFieldWidth];
   std::memset(buf, ' ', kCardNameLength);
   std::memcpy(buf, name.data(), std::min<std::size_t>(name.size(), kCardNameLength));
   if (formatted) {
-    for (int i = 0; i < 4; ++i) formatCardReal(values[i], buf + kCardNameLength + i * kCardFieldWidth);
+    for (int i = 0; i < 4; ++i) {
+      char* field = buf + kCardNameLength + i * kCardFieldWidth;
+      if (texts != nullptr && texts[i].valid &&
+          texts[i].bits == std::bit_cast<std::uint32_t>(values[i])) {
+        std::memcpy(field, texts[i].text, kCardFieldWidth);
+      } else {
+        formatCardReal(values[i], field);
+      }
+    }
     return putRecord(unit, std::string_view(buf, sizeof buf), records);
   }
   std::memcpy(buf + kCardNameLength, values, 4 * sizeof(float));
@@ -310,11 +331,13 @@ void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfF
   if (capacity < 4) capacity = 4;
   const std::size_t slots = static_cast<std::size_t>(capacity) + 4;
   if (card.values.size() < slots) card.values.resize(slots, 0.0f);
+  if (formatted && card.fieldTexts.size() < slots) card.fieldTexts.resize(slots);
 
   // 1. The held header.
   if (card.name.size() != kCardNameLength) card.name.resize(kCardNameLength);
   std::memcpy(card.name.data(), held.name.data(), kCardNameLength);
   std::copy(held.values.begin(), held.values.end(), card.values.begin());
+  if (formatted) std::copy(held.texts.begin(), held.texts.end(), card.fieldTexts.begin());
   card.count = 4;
   card.lines.clear();
   const bool detached = held.detached;
@@ -376,10 +399,13 @@ void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfF
     held.name = rec.name;
     if (nameWord(rec.name.data()) != kBlankWord) {
       std::copy(rec.values, rec.values + 4, held.values.begin());
+      if (formatted) std::copy(rec.texts, rec.texts + 4, held.texts.begin());
       complete = 1;
       return;
     }
     std::copy(rec.values, rec.values + 4, card.values.begin() + card.count);
+    if (formatted && static_cast<std::size_t>(card.count) + 4 <= card.fieldTexts.size())
+      std::copy(rec.texts, rec.texts + 4, card.fieldTexts.begin() + card.count);
     card.count += 4;
   }
 
@@ -399,6 +425,7 @@ void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfF
   }
   held.name = rec.name;
   std::copy(rec.values, rec.values + 4, held.values.begin());
+  std::copy(rec.texts, rec.texts + 4, held.texts.begin());
   if (nameWord(rec.name.data()) != kBlankWord) complete = 1;
 }
 
@@ -414,8 +441,14 @@ void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat
   char name8[kCardNameLength];
   std::memset(name8, ' ', sizeof name8);
   std::memcpy(name8, card.name.data(), std::min<std::size_t>(card.name.size(), kCardNameLength));
+  // The texts the values were read from, where the card kept them.
+  auto textsAt = [&card](int i) -> const FieldText* {
+    return static_cast<std::size_t>(i) + 4 <= card.fieldTexts.size()
+               ? card.fieldTexts.data() + i
+               : nullptr;
+  };
   int status = putCardRecord(unit, formatted, std::string_view(name8, sizeof name8),
-                             card.values.data(), records);
+                             card.values.data(), textsAt(0), records);
   if (status != 0) {
     iostat = status;
     return;
@@ -440,7 +473,8 @@ void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat
   }
   // 5. Continuation records.
   for (int i = 4; i < padded; i += 4) {
-    status = putCardRecord(unit, formatted, kBlankName, card.values.data() + i, records);
+    status = putCardRecord(unit, formatted, kBlankName, card.values.data() + i, textsAt(i),
+                           records);
     if (status != 0) {
       iostat = status;
       return;
@@ -518,6 +552,7 @@ void resetCardLookaheadForTests() {
   CardLookahead& held = lookahead();
   held.name.fill(' ');
   held.values = {1.0f, 1.0f, 1.0f, 1.0f};
+  held.texts = {};
   held.detached = false;
 }
 

@@ -21,6 +21,7 @@
 // does not grow with the file.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,12 +46,22 @@ inline constexpr int kCardNameLength = 8;
 // I/O status of a record shorter than the card it belongs to needs.
 inline constexpr int kShortRecordStatus = 67;
 
+// The 16 columns a value was read from in a formatted file, kept when they
+// are exactly what the writer makes of that value, so that writing the value
+// again copies them instead of converting it.
+struct FieldText {
+  std::uint32_t bits = 0;  // the value read, bit for bit
+  bool valid = false;      // `text` is what the writer writes for `bits`
+  char text[16] = {};      // the field's 16 columns
+};
+
 // One card of a loads interface file.
 struct LoadsCard {
   PaddedText name{kCardNameLength};  // card type, blank for the rest of a card read in pieces
   std::vector<float> values;         // V1, V2, ... (holds at least `count` slots)
   int count = 0;                     // number of values in use
   std::vector<std::string> lines;    // text lines, each kCardLineLength characters
+  std::vector<FieldText> fieldTexts; // per value slot: the text it was read from, when reusable
 };
 
 // Reads the next card from `unit` into `card`: the held-over header with its
