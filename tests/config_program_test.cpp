@@ -72,6 +72,11 @@ class ConfiguredProgram : public ::testing::Test {
 
   std::vector<std::string> log() const { return readLines(dir_ / "work" / "TREVAN.MLG"); }
 
+  // Writes a text file into the working directory.
+  void writeWork(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / "work" / name) << text;
+  }
+
   fs::path dir_;
 };
 
@@ -108,6 +113,27 @@ TEST_F(ConfiguredProgram, HeaderStylesAndLetterCase) {
   lines = log();
   EXPECT_FALSE(anyLineHas(lines, "PROGRAM ID"));
   EXPECT_FALSE(anyLineHas(lines, "*****"));
+}
+
+TEST_F(ConfiguredProgram, DateCardOfACopyShowsInstallationComputerUserAndTime) {
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  std::string upperHost(host);
+  for (char& c : upperHost)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  configure({"INSTALLATION NORTHYARD"});
+  fs::copy_file(fs::path(TREVAN_SOURCE_DIR) / "examples" / "UL1.FEM", dir_ / "work" / "UL1.FEM");
+  writeWork("job.inp", "copy\nu\ncopy\nunformatted\nformatted;\n");
+  ASSERT_EQ(run("-LINE /FORCED-EXIT /INPUT-FILE=job.inp"), 0);
+  const std::vector<std::string> card = readLines(dir_ / "work" / "COPYL1.FEM");
+  ASSERT_TRUE(anyLineHas(card, "DATE: "));
+  EXPECT_TRUE(anyLineHas(card, "INSTALLATION: NORTHYARD " + upperHost.substr(0, 6)));
+  EXPECT_TRUE(anyLineHas(card, "COMPUTER: "));
+  EXPECT_TRUE(anyLineHas(card, "PROGRAM:  TAVRO TREVAN"));
+  EXPECT_TRUE(anyLineHas(card, "USER:     "));
+  EXPECT_TRUE(anyLineHas(card, "TIME:         "));
+  // The log's banner names the same installation.
+  EXPECT_TRUE(anyLineHas(log(), "Installation     : NORTHYARD " + std::string(host).substr(0, 6)));
 }
 
 }  // namespace
