@@ -2,6 +2,7 @@
 // call) and the date conversions.
 #include "frame/sysid.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
