@@ -319,9 +319,10 @@ long long nearestInteger(float v) {
   if (std::isnan(v)) return 0;
   constexpr double kLimit = 2147483648.0;
   const double d = std::clamp(static_cast<double>(v), -kLimit, kLimit);
-  return static_cast<long long>(std::round(d));
+  // A float has at most 24 significant bits, so d + 0.5 is exact below 2^31
+  // and cutting it toward zero rounds halves away from zero.
+  return static_cast<long long>(d < 0 ? d - 0.5 : d + 0.5);
 }
-
 void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfFile,
             int& complete, int& records, int& iostat) {
   CardLookahead& held = lookahead();

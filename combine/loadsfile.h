@@ -48,11 +48,12 @@ inline constexpr int kShortRecordStatus = 67;
 
 // The 16 columns a value was read from in a formatted file, kept when they
 // are exactly what the writer makes of that value, so that writing the value
-// again copies them instead of converting it.
+// again copies them instead of converting it. A plain aggregate: value
+// initialisation (FieldText{}, vector growth) makes it invalid.
 struct FieldText {
-  std::uint32_t bits = 0;  // the value read, bit for bit
-  bool valid = false;      // `text` is what the writer writes for `bits`
-  char text[16] = {};      // the field's 16 columns
+  std::uint32_t bits;  // the value read, bit for bit
+  bool valid;          // `text` is what the writer writes for `bits`
+  char text[16];       // the field's 16 columns
 };
 
 // One card of a loads interface file.

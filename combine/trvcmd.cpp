@@ -69,30 +69,56 @@ CommandLoop& loop() {
   return state;
 }
 
+// A card name of up to 8 characters, blank-padded, as one 64-bit word, so
+// that a card's name is compared with one instruction.
+constexpr std::uint64_t nameWord(std::string_view text) {
+  std::uint64_t w = 0;
+  for (int i = 7; i >= 0; --i) {
+    const char c = static_cast<std::size_t>(i) < text.size() ? text[static_cast<std::size_t>(i)] : ' ';
+    w = (w << 8) | static_cast<unsigned char>(c);
+  }
+  return w;
+}
+
+// The word of the name of `card` (its first 8 characters).
+std::uint64_t cardWord(const LoadsCard& card) {
+  std::array<char, 8> n;
+  n.fill(' ');
+  const std::string_view name = card.name.view();
+  std::memcpy(n.data(), name.data(), std::min<std::size_t>(name.size(), n.size()));
+  std::uint64_t w;
+  std::memcpy(&w, n.data(), sizeof w);
+  return w;
+}
+
+constexpr std::uint64_t kIdentWord = nameWord("IDENT");
+constexpr std::uint64_t kIendWord = nameWord("IEND");
+constexpr std::uint64_t kDateWord = nameWord("DATE");
+constexpr std::uint64_t kTextWord = nameWord("TEXT");
+constexpr std::uint64_t kBemass1Word = nameWord("BEMASS1");
+constexpr std::uint64_t kBlankWord = nameWord("");
+
 // The cards whose load-case number is offset, with the index of the value
 // holding it.
 struct OffsetCard {
-  const char* name;  // card name, blank-padded to 8 characters
-  int valueIndex;    // 0 for V1, 1 for V2
+  std::uint64_t word;  // card name as a word
+  int valueIndex;      // 0 for V1, 1 for V2
 };
 constexpr std::array<OffsetCard, 17> kOffsetCards = {{
-    {"BRIGVE  ", 0}, {"BRIGDI  ", 0}, {"BRIGAC  ", 0}, {"BNLOAX  ", 0}, {"BELLAX  ", 0},
-    {"BNACCLO ", 0}, {"BEISTE  ", 0}, {"BGRAV   ", 0}, {"BELOAD1 ", 0}, {"BELLO2  ", 0},
-    {"BEUVLO  ", 0}, {"BEUSLO  ", 0}, {"BNLOAD  ", 0}, {"BNDISPL ", 0}, {"BNWALO  ", 0},
-    {"BEWALO1 ", 0}, {"TDLOAD  ", 1},
+    {nameWord("BNLOAD"), 0},  {nameWord("BELOAD1"), 0}, {nameWord("BNDISPL"), 0},
+    {nameWord("BRIGVE"), 0},  {nameWord("BRIGDI"), 0},  {nameWord("BRIGAC"), 0},
+    {nameWord("BNLOAX"), 0},  {nameWord("BELLAX"), 0},  {nameWord("BNACCLO"), 0},
+    {nameWord("BEISTE"), 0},  {nameWord("BGRAV"), 0},   {nameWord("BELLO2"), 0},
+    {nameWord("BEUVLO"), 0},  {nameWord("BEUSLO"), 0},  {nameWord("BNWALO"), 0},
+    {nameWord("BEWALO1"), 0}, {nameWord("TDLOAD"), 1},
 }};
 
-// The card name as 8 characters (blank-padded or cut).
-std::array<char, 8> name8Of(std::string_view name) {
-  std::array<char, 8> n;
-  n.fill(' ');
-  std::memcpy(n.data(), name.data(), std::min<std::size_t>(name.size(), n.size()));
-  return n;
-}
-
-// Whether the 8 characters of `name8` are exactly `text` blank-padded.
-bool nameIs(const std::array<char, 8>& name8, std::string_view text) {
-  return std::memcmp(name8.data(), name8Of(text).data(), 8) == 0;
+// The value index of the load-case number of the card named by `word`, or
+// -1 when it is no offset card.
+int offsetIndexOf(std::uint64_t word) {
+  for (const OffsetCard& c : kOffsetCards)
+    if (c.word == word) return c.valueIndex;
+  return -1;
 }
 
 // Issues the message in the buffer at `severity`.
@@ -168,11 +194,11 @@ bool openFiles() {
 
 // Writes the current card, first the own DATE card when it is due. Returns
 // false after reporting a failed write.
-bool writeCard(bool dateRule) {
+bool writeCard(bool dateRule, std::uint64_t word) {
   CommandLoop& s = loop();
   const int unit = trvUnits().outputUnit;
   int iostat = 0;
-  if (dateRule && !s.ownDateWritten && !nameIs(name8Of(s.card.name), "DATE")) {
+  if (dateRule && !s.ownDateWritten && word != kDateWord) {
     PaddedText name(10), title(100), version(10), update(10), notes(100), date(11);
     TRVVRS(name, title, version, update, notes, date);
     IFDATE(unit, s.outputFormatted, name, version, date, s.writeCounter, iostat);
@@ -226,19 +252,18 @@ FileOutcome copyInputFile(int i) {
   detachCardLookahead();
   IFREAD(unit, s.inputFormatted, s.card, kCardValueCapacity, eof, complete, s.readCounter,
          iostat);
-  std::array<char, 8> lastName = name8Of("");
+  std::uint64_t lastWord = kBlankWord;
   while (iostat == 0 && eof == 0) {
     IFREAD(unit, s.inputFormatted, s.card, kCardValueCapacity, eof, complete, s.readCounter,
            iostat);
     if (iostat != 0) break;
-    const std::array<char, 8> name = name8Of(s.card.name);
-    lastName = name;
+    const std::uint64_t word = cardWord(s.card);
+    lastWord = word;
 
     // 1. TEXT and DATE cards are shown; an IDENT card of another type is warned of.
-    const bool isIdent = nameIs(name, "IDENT");
-    if (isTextCardName(s.card.name)) {
+    if (word == kTextWord || word == kDateWord) {
       showTextCard();
-    } else if (isIdent) {
+    } else if (word == kIdentWord) {
       const long long v2 = nearestInteger(s.card.values[1]);
       if (v2 != s.type) {
         MSGPUT("WRONG SUPERELEMENT TYPE NUMBER $$$$$$");
@@ -249,25 +274,25 @@ FileOutcome copyInputFile(int i) {
       }
     }
     // 2. Load-case offset and statistics; added-mass cards.
-    int valueIndex = 0;
-    if (isOffsetCard(std::string_view(name.data(), name.size()), valueIndex)) {
+    const int valueIndex = offsetIndexOf(word);
+    if (valueIndex >= 0) {
       float& v = s.card.values[static_cast<std::size_t>(valueIndex)];
       v = v + offset;
       const long long lc = nearestInteger(v);
       if (lc < stats.lowest) stats.lowest = lc;
       if (lc > stats.highest) stats.highest = lc;
-    } else if (nameIs(name, "BEMASS1")) {
+    } else if (word == kBemass1Word) {
       stats.addedMass = true;
       if (i == 1 && s.stats[0].addedMass) continue;
     }
     // 3. IDENT of the first file only; IEND of the last file only; the
     // own DATE card before the first other card.
-    if (isIdent) {
-      if (i == 0 && !writeCard(false)) return FileOutcome::Failed;
-    } else if (nameIs(name, "IEND")) {
+    if (word == kIdentWord) {
+      if (i == 0 && !writeCard(false, word)) return FileOutcome::Failed;
+    } else if (word == kIendWord) {
       if (!last) return FileOutcome::EndedAtIend;
-      if (!writeCard(false)) return FileOutcome::Failed;
-    } else if (!writeCard(true)) {
+      if (!writeCard(false, word)) return FileOutcome::Failed;
+    } else if (!writeCard(true, word)) {
       return FileOutcome::Failed;
     }
   }
@@ -277,7 +302,7 @@ FileOutcome copyInputFile(int i) {
     return FileOutcome::Failed;
   }
   // 14. The file ended without its IEND card.
-  if (!nameIs(lastName, "IEND")) {
+  if (lastWord != kIendWord) {
     MSGPUT("CARD TYPE IEND NOT FOUND ON FILE");
     MSGPUT(s.fileName.trimmed());
     issue(2);
@@ -417,14 +442,11 @@ PaddedText superelementNamePart(int type) {
 }
 
 bool isOffsetCard(std::string_view name, int& valueIndex) {
-  const std::array<char, 8> n = name8Of(name);
-  for (const OffsetCard& c : kOffsetCards) {
-    if (std::memcmp(n.data(), c.name, 8) == 0) {
-      valueIndex = c.valueIndex;
-      return true;
-    }
-  }
-  return false;
+  if (usedLength(name) > 8) return false;
+  const int index = offsetIndexOf(nameWord(name.substr(0, std::min<std::size_t>(name.size(), 8))));
+  if (index < 0) return false;
+  valueIndex = index;
+  return true;
 }
 
 void TRVCMD() {
