@@ -29,7 +29,9 @@ TEST(CommandLoop, OffsetCardsAndTheValueOfTheirLoadCase) {
   for (const Case& c : cases) {
     int index = -7;
     EXPECT_EQ(isOffsetCard(c.name, index), c.offset) << c.name;
-    if (c.offset) EXPECT_EQ(index, c.index) << c.name;
+    if (c.offset) {
+      EXPECT_EQ(index, c.index) << c.name;
+    }
   }
 }
 
