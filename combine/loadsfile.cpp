@@ -200,7 +200,12 @@ int readTextLines(int unit, bool formatted, LoadsCard& card, CardKind kind, int&
     std::string& line = card.lines[static_cast<std::size_t>(k)];
     if (kind == CardKind::TextOrDate) {
       if (!formatted && record.size() < kCardLineLength) return kShortRecordStatus;
-      setLine(line, record.substr(0, std::min<std::size_t>(record.size(), kCardLineLength)));
+      std::size_t keep = std::min<std::size_t>(record.size(), kCardLineLength);
+      // A last line that is the fifth holds only the characters V4 counts.
+      if (n == kCardShownLines && k == n - 1)
+        keep = std::min<std::size_t>(
+            keep, static_cast<std::size_t>(std::clamp(nearestInteger(card.values[3]), 0LL, 72LL)));
+      setLine(line, record.substr(0, keep));
     } else if (formatted) {
       setLine(line, record.size() > kCardNameLength
                         ? record.substr(kCardNameLength, kCardLineLength - kCardNameLength)

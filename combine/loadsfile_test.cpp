@@ -171,6 +171,11 @@ std::vector<KindCase> kindCases() {
   for (const std::string& s : seven) sevenRead.push_back(line72(s));
   cases.push_back({"TEXT 7 lines", makeCard("TEXT", {0, 0, 7, 72}, seven), 4, 4, sevenRead,
                    sevenRead});
+  std::vector<std::string> five = {"L1", "L2", "L3", "L4", "FIFTH LINE CUT HERE|NOT KEPT"};
+  std::vector<std::string> fiveRead = {line72("L1"), line72("L2"), line72("L3"), line72("L4"),
+                                       line72("FIFTH LINE CUT HERE|")};
+  cases.push_back({"TEXT 5 lines V4=20", makeCard("TEXT", {0, 0, 5, 20}, five), 4, 4, fiveRead,
+                   fiveRead});
   cases.push_back({"TEXT with values after the header",
                    makeCard("TEXT", {0, 0, 1, 72, 5, 6}, {"A LINE"}), 8, 8, {line72("A LINE")},
                    {line72("A LINE")}});
@@ -422,6 +427,24 @@ TEST_F(LoadsFileTest, FileEndingInsideACardReturnsWhatWasRead) {
   EXPECT_EQ(r.cards[1].lines.size(), 3u);
   EXPECT_EQ(r.cards[1].lines[0], line72("ONLY LINE"));
   EXPECT_EQ(r.cards[1].lines[2], line72(""));
+}
+
+TEST_F(LoadsFileTest, ReaderCutsOnlyAFifthLastLineToV4) {
+  std::string bytes;
+  for (int n : {3, 5, 6}) {
+    char header[80];
+    std::snprintf(header, sizeof header, "TEXT    %16.8E%16.8E%16.8E%16.8E\n", 0.0, 0.0,
+                  static_cast<double>(n), 3.0);
+    bytes += header;
+    for (int k = 0; k < n; ++k) bytes += "ABCDEF\n";
+  }
+  writeBytes("cuts.fmt", bytes);
+  ReadResult r = readCards("cuts.fmt", true);
+  ASSERT_EQ(r.cards.size(), 3u);
+  EXPECT_EQ(r.cards[0].lines.back(), line72("ABCDEF"));  // three lines: stored whole
+  EXPECT_EQ(r.cards[1].lines.back(), line72("ABC"));     // the fifth and last: cut to V4
+  EXPECT_EQ(r.cards[2].lines.size(), 6u);                // six lines all kept
+  EXPECT_EQ(r.cards[2].lines[4], line72("ABCDEF"));
 }
 
 TEST_F(LoadsFileTest, ForeignFieldFormsRead) {
