@@ -397,6 +397,20 @@ void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfF
       endAtFileEnd(card, endOfFile, complete, iostat);
       return;
     }
+    if (status == 0 && !formatted && record.size() >= kCardNameLength + 4 * sizeof(float)) {
+      // Unformatted records go straight from the record into place.
+      const char* p = record.data();
+      float* slot = nameWord(p) == kBlankWord ? card.values.data() + card.count
+                                              : held.values.data();
+      std::memcpy(held.name.data(), p, kCardNameLength);
+      std::memcpy(slot, p + kCardNameLength, 4 * sizeof(float));
+      if (slot == held.values.data()) {
+        complete = 1;
+        return;
+      }
+      card.count += 4;
+      continue;
+    }
     if (status == 0) status = decodeRecord(record, formatted, rec);
     if (status != 0) {
       endAtError(card, status, complete, iostat);
