@@ -30,15 +30,17 @@ constexpr std::array<double, 23> kPow10 = {
 // Largest power of five the writer multiplies by.
 constexpr int kMaxPow5 = 44;
 
-// Powers of five, 5^0 to 5^44, all below 2^103.
+// The powers of five 5^0 to 5^44, all below 2^103.
 constexpr std::array<u128, kMaxPow5 + 1> makePow5() {
   std::array<u128, kMaxPow5 + 1> p{};
   p[0] = 1;
   for (int i = 1; i <= kMaxPow5; ++i) p[i] = p[i - 1] * 5;
   return p;
 }
+// Powers of five by exponent.
 constexpr std::array<u128, kMaxPow5 + 1> kPow5 = makePow5();
 
+// I/O status of a field that is not a number.
 constexpr int kConversionError = 64;
 
 // Whether `d` lies exactly halfway between two adjacent normal
@@ -75,8 +77,8 @@ bool convertSlow(std::string_view digits, long exp10, bool negative, float& valu
 
 // Powers of ten 10^-46 to 10^38 in double precision (those beyond 10^22
 // rounded), for the reader's fast path.
-constexpr int kMinFastExp = -46;
-constexpr int kMaxFastExp = 38;
+constexpr int kMinFastExp = -46;  // exponent of the first entry
+constexpr int kMaxFastExp = 38;   // exponent of the last entry
 constexpr std::array<double, kMaxFastExp - kMinFastExp + 1> kPow10Signed = {
     1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35,
     1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23,
@@ -273,8 +275,8 @@ namespace {
 
 // Powers of ten 10^-46 to 10^39 in double precision (rounded), for the
 // writer's first guess of a value's decimal exponent.
-constexpr int kMinPow10Exp = -46;
-constexpr int kMaxPow10Exp = 39;
+constexpr int kMinPow10Exp = -46;  // exponent of the first entry
+constexpr int kMaxPow10Exp = 39;   // exponent of the last entry
 constexpr std::array<double, kMaxPow10Exp - kMinPow10Exp + 1> kPow10Wide = {
     1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35,
     1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23,

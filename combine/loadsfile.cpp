@@ -38,6 +38,7 @@ CardLookahead& lookahead() {
   return held;
 }
 
+// The name of a continuation record.
 constexpr std::string_view kBlankName = "        ";
 
 // The name as an 8-character view of `record` (blank-padded when short).
@@ -92,12 +93,14 @@ std::uint64_t nameWord(const char* name8) {
   return w;
 }
 
+// The word of an 8-character name literal.
 constexpr std::uint64_t wordOf(const char (&text)[9]) {
   std::uint64_t w = 0;
   for (int i = 7; i >= 0; --i) w = (w << 8) | static_cast<unsigned char>(text[i]);
   return w;
 }
 
+// Words of the names the reader and the writer look for.
 constexpr std::uint64_t kTextWord = wordOf("TEXT    ");
 constexpr std::uint64_t kDateWord = wordOf("DATE    ");
 constexpr std::uint64_t kBnwaloWord = wordOf("BNWALO  ");

@@ -91,6 +91,7 @@ std::uint64_t cardWord(const LoadsCard& card) {
   return w;
 }
 
+// Words of the card names the rules look for.
 constexpr std::uint64_t kIdentWord = nameWord("IDENT");
 constexpr std::uint64_t kIendWord = nameWord("IEND");
 constexpr std::uint64_t kDateWord = nameWord("DATE");
