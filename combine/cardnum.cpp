@@ -75,11 +75,11 @@ bool convertSlow(std::string_view digits, long exp10, bool negative, float& valu
   return true;
 }
 
-// Powers of ten 10^-46 to 10^38 in double precision (those beyond 10^22
-// rounded), for the reader's fast path.
-constexpr int kMinFastExp = -46;  // exponent of the first entry
-constexpr int kMaxFastExp = 38;   // exponent of the last entry
-constexpr std::array<double, kMaxFastExp - kMinFastExp + 1> kPow10Signed = {
+// Powers of ten 10^-46 to 10^39 in double precision (rounded), for the
+// reader's fast path and the writer's first guess of a decimal exponent.
+constexpr int kMinPow10Exp = -46;  // exponent of the first entry
+constexpr int kMaxPow10Exp = 39;   // exponent of the last entry
+constexpr std::array<double, kMaxPow10Exp - kMinPow10Exp + 1> kPow10Wide = {
     1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35,
     1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23,
     1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11,
@@ -87,7 +87,11 @@ constexpr std::array<double, kMaxFastExp - kMinFastExp + 1> kPow10Signed = {
     1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
     1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,
     1e26,  1e27,  1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,
-    1e38};
+    1e38,  1e39};
+
+// Decimal exponents the reader's fast path takes.
+constexpr int kMinFastExp = kMinPow10Exp;  // lowest
+constexpr int kMaxFastExp = 38;            // highest
 
 // Whether the 8 bytes of `x` are all decimal digits.
 inline bool eightDigits(std::uint64_t x) {
@@ -136,7 +140,8 @@ bool parseCanonical(std::string_view field, float& value, bool& writesBack) {
   // The product is within two units in the last place of the exact value;
   // unless that puts it near a midpoint between two floats, rounding it to
   // float rounds the exact value.
-  const double d = static_cast<double>(mant) * kPow10Signed[exp10 - kMinFastExp];
+  const double d =
+      static_cast<double>(mant) * kPow10Wide[static_cast<std::size_t>(exp10 - kMinPow10Exp)];
   if (d > std::numeric_limits<float>::max() || d < 0x1p-126) return false;
   const std::uint64_t low = std::bit_cast<std::uint64_t>(d) & ((std::uint64_t{1} << 29) - 1);
   const std::uint64_t distance =
@@ -148,7 +153,7 @@ bool parseCanonical(std::string_view field, float& value, bool& writesBack) {
   // of its ninth digit from it (by a margin far above the error of d), and
   // the text is not a power of ten, where the writer's digits could fall
   // one decade lower. r - d is exact: both lie within a factor of two.
-  const double unit = kPow10Signed[exp10 - kMinFastExp];
+  const double unit = kPow10Wide[static_cast<std::size_t>(exp10 - kMinPow10Exp)];
   writesBack = f[12] == 'E' && mant > 100000000u &&
                std::fabs(static_cast<double>(r) - d) < unit * (0.5 - 1e-6);
   return true;
@@ -272,20 +277,6 @@ int parseCardField(std::string_view field, float& value, bool& writesBack) {
 }
 
 namespace {
-
-// Powers of ten 10^-46 to 10^39 in double precision (rounded), for the
-// writer's first guess of a value's decimal exponent.
-constexpr int kMinPow10Exp = -46;  // exponent of the first entry
-constexpr int kMaxPow10Exp = 39;   // exponent of the last entry
-constexpr std::array<double, kMaxPow10Exp - kMinPow10Exp + 1> kPow10Wide = {
-    1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35,
-    1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23,
-    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11,
-    1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,
-    1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
-    1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,
-    1e26,  1e27,  1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,
-    1e38,  1e39};
 
 // The two-digit texts "00" to "99", one after the other.
 constexpr std::array<char, 200> makeDigitPairs() {
