@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/filecalls.h"
 #include "platform/recio.h"
 
 namespace trevan {
@@ -33,6 +34,7 @@ class LoadsFileTest : public ::testing::Test {
     resetCardLookaheadForTests();
   }
   void TearDown() override {
+    platform::resetFileCallsForTests();
     recio::reset();
     std::filesystem::remove_all(dir_);
   }
@@ -455,6 +457,27 @@ TEST_F(LoadsFileTest, ForeignFieldFormsRead) {
   ASSERT_EQ(r.iostat, 0);
   ASSERT_EQ(r.cards.size(), 2u);
   EXPECT_EQ(r.cards[0].values, (std::vector<float>{150.0f, 1.0f, -0.25f, 0.0f}));
+}
+
+TEST_F(LoadsFileTest, FullDiskIsAWriteErrorAndACloseError) {
+  ASSERT_EQ(recio::open(kUnit, path("full.fmt"), recio::Disposition::New,
+                        recio::Form::Formatted),
+            0);
+  platform::fileCalls().write = [](int, const void*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  };
+  LoadsCard card = makeCard("BNLOAD", {1, 2, 3, 4});
+  int records = 0, iostat = 0, firstFailure = 0;
+  for (int i = 0; i < 20000 && iostat == 0; ++i) {
+    IFWRIT(kUnit, true, card, records, iostat);
+    if (iostat != 0) firstFailure = records;
+  }
+  EXPECT_EQ(iostat, recio::kDiskFull);
+  EXPECT_GT(firstFailure, 0);
+  int closeStatus = 0;
+  IFCLOS(kUnit, closeStatus);
+  EXPECT_NE(closeStatus, 0);
 }
 
 TEST(LoadsFileNames, CardKindsAreDecidedByName) {
