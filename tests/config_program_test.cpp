@@ -2,34 +2,19 @@
 // run with its home and configuration directory in a fresh temporary
 // directory, whose private profile file names a suite home there.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/program_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Path of the trevan program under test.
-std::string trevanBinary() {
-  if (const char* bin = std::getenv("TREVAN_BIN"); bin != nullptr && *bin != '\0') return bin;
-  return std::string(TREVAN_BINARY_DIR) + "/trevan";
-}
-
-// The lines of a file.
-std::vector<std::string> readLines(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
+using trevan::testing::slurpLines;
 
 // Whether some line of `lines` contains `text`.
 bool anyLineHas(const std::vector<std::string>& lines, const std::string& text) {
@@ -39,19 +24,16 @@ bool anyLineHas(const std::vector<std::string>& lines, const std::string& text) 
 }
 
 // A run of the program with a suite home of its own.
-class ConfiguredProgram : public ::testing::Test {
+class ConfiguredProgram : public trevan::testing::ProgramTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/trevan_config_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     fs::create_directories(dir_ / "xdg");
     fs::create_directories(dir_ / "suite" / "etc");
     fs::create_directories(dir_ / "work");
     std::ofstream(dir_ / "xdg" / "velkoran.ini")
         << "[General]\nVELKORAN_HOME=" << (dir_ / "suite").string() << "\n";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Writes the installation's lconfig.cfg from stored lines.
   void configure(const std::vector<std::string>& lines) {
@@ -61,23 +43,18 @@ class ConfiguredProgram : public ::testing::Test {
 
   // Runs trevan in the working directory; returns its exit code.
   int run(const std::string& args) {
-    const std::string cmd = "cd '" + (dir_ / "work").string() + "' && HOME='" + dir_.string() +
-                            "' XDG_CONFIG_HOME='" + (dir_ / "xdg").string() + "' '" +
-                            trevanBinary() + "' " + args +
-                            " < /dev/null > stdout.txt 2> stderr.txt";
-    const int status = std::system(cmd.c_str());
-    if (status == -1 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return trevan::testing::runProgramReading(
+               dir_ / "work", args, "/dev/null",
+               {{"HOME", dir_.string()}, {"XDG_CONFIG_HOME", (dir_ / "xdg").string()}})
+        .code;
   }
 
-  std::vector<std::string> log() const { return readLines(dir_ / "work" / "TREVAN.MLG"); }
+  std::vector<std::string> log() const { return slurpLines(dir_ / "work" / "TREVAN.MLG"); }
 
   // Writes a text file into the working directory.
   void writeWork(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / "work" / name) << text;
+    trevan::testing::spit(dir_ / "work" / name, text);
   }
-
-  fs::path dir_;
 };
 
 TEST_F(ConfiguredProgram, BannerShowsTheConfiguredInstallationAndAddresses) {
@@ -105,7 +82,7 @@ TEST_F(ConfiguredProgram, HeaderStylesAndLetterCase) {
   EXPECT_TRUE(anyLineHas(lines, "PROGRAM ID   :"));
   EXPECT_FALSE(anyLineHas(lines, "Program id"));
   // The listing of the configuration lands in the working directory.
-  const std::vector<std::string> dbg = readLines(dir_ / "work" / "config.dbg");
+  const std::vector<std::string> dbg = slurpLines(dir_ / "work" / "config.dbg");
   ASSERT_EQ(dbg.size(), 5u);
   EXPECT_EQ(dbg[1], " No of lines      :          3");
 
@@ -122,10 +99,10 @@ TEST_F(ConfiguredProgram, DateCardOfACopyShowsInstallationComputerUserAndTime) {
   for (char& c : upperHost)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   configure({"INSTALLATION NORTHYARD"});
-  fs::copy_file(fs::path(TREVAN_SOURCE_DIR) / "examples" / "UL1.FEM", dir_ / "work" / "UL1.FEM");
+  copyExample("UL1.FEM", dir_ / "work");
   writeWork("job.inp", "copy\nu\ncopy\nunformatted\nformatted;\n");
   ASSERT_EQ(run("-LINE /FORCED-EXIT /INPUT-FILE=job.inp"), 0);
-  const std::vector<std::string> card = readLines(dir_ / "work" / "COPYL1.FEM");
+  const std::vector<std::string> card = slurpLines(dir_ / "work" / "COPYL1.FEM");
   ASSERT_TRUE(anyLineHas(card, "DATE: "));
   EXPECT_TRUE(anyLineHas(card, "INSTALLATION: NORTHYARD " + upperHost.substr(0, 6)));
   EXPECT_TRUE(anyLineHas(card, "COMPUTER: "));

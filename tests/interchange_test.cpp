@@ -3,39 +3,18 @@
 // read by it. A COPY with offset 0 of a Fortran-written formatted file
 // reproduces it byte for byte apart from the program's own DATE card.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/program_runner.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string trevanBinary() {
-  if (const char* bin = std::getenv("TREVAN_BIN"); bin != nullptr && *bin != '\0') return bin;
-  return std::string(TREVAN_BINARY_DIR) + "/trevan";
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs a shell command; returns its exit code (-1 when it did not exit).
-int shell(const std::string& cmd) {
-  const int status = std::system(cmd.c_str());
-  if (status == -1 || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
+using trevan::testing::shell;
 
 // `text` without the program's own DATE card: its header and four lines
 // around the line that names the program.
@@ -54,18 +33,13 @@ std::string withoutOwnDate(const std::string& text) {
   return out;
 }
 
-class Interchange : public ::testing::Test {
+class Interchange : public trevan::testing::ProgramTest {
  protected:
   void SetUp() override {
     if (shell("command -v gfortran > /dev/null 2>&1") != 0) GTEST_SKIP() << "gfortran missing";
-    char tmpl[] = "/tmp/trevan_interchange_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     const std::string src = std::string(TREVAN_SOURCE_DIR) + "/tests/fortran/loadscards.f90";
     ASSERT_EQ(shell("cd '" + dir_.string() + "' && gfortran -o loadscards '" + src + "'"), 0);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
   }
 
   // Runs the Fortran program with `args` in the working directory.
@@ -77,12 +51,9 @@ class Interchange : public ::testing::Test {
            const std::string& outForm) {
     std::ofstream(dir_ / "copy.inp") << "COPY\n" << in << "\n" << out << "\n" << inForm << "\n"
                                      << outForm << "\n1\n0\nNO\nEXIT\n";
-    return shell("cd '" + dir_.string() + "' && '" + trevanBinary() +
-                 "' -LINE < copy.inp > stdout.txt 2>&1");
+    return trevan::testing::runProgramReading(dir_, "-LINE", "copy.inp").code;
   }
-  std::string file(const std::string& name) { return readFile(dir_ / name); }
-
-  fs::path dir_;
+  std::string file(const std::string& name) { return trevan::testing::slurp(dir_ / name); }
 };
 
 TEST_F(Interchange, FortranFilesReadByTrevan) {

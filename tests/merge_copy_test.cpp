@@ -2,36 +2,22 @@
 // temporary directory on loads files written here, with its commands on
 // standard input; the output files and the message log are checked.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/program_runner.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string trevanBinary() {
-  if (const char* bin = std::getenv("TREVAN_BIN"); bin != nullptr && *bin != '\0') return bin;
-  return std::string(TREVAN_BINARY_DIR) + "/trevan";
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using trevan::testing::slurp;
 
 // One card for the files of a test: name, values, text lines.
 struct Card {
@@ -154,33 +140,21 @@ int occurrences(const std::string& text, const std::string& what) {
 }
 
 // A fresh working directory for runs of the program.
-class MergeCopy : public ::testing::Test {
+class MergeCopy : public trevan::testing::ProgramTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/trevan_mergecopy_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void write(const std::string& name, const std::string& bytes) {
-    fs::create_directories((dir_ / name).parent_path());
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    trevan::testing::spit(dir_ / name, bytes);
   }
 
   // Runs trevan at the line interface with the answers `lines` on standard
   // input (EXIT is added); returns its exit code.
   int run(const std::vector<std::string>& lines) {
-    std::string input;
-    for (const std::string& l : lines) input += l + "\n";
-    input += "EXIT\n";
-    std::ofstream(dir_ / "stdin.txt") << input;
-    const std::string cmd = "cd '" + dir_.string() + "' && '" + trevanBinary() +
-                            "' -LINE < stdin.txt > stdout.txt 2> stderr.txt";
-    const int status = std::system(cmd.c_str());
-    if (status == -1 || !WIFEXITED(status)) return -1;
-    log_ = readFile(dir_ / "TREVAN.MLG");
-    return WEXITSTATUS(status);
+    const int code =
+        trevan::testing::runProgram(dir_, "-LINE", trevan::testing::withLineEnds(lines) + "EXIT\n")
+            .code;
+    if (code == -1) return -1;
+    log_ = slurp(dir_ / "TREVAN.MLG");
+    return code;
   }
 
   // The answers of a COPY of formatted files for one type.
@@ -197,18 +171,17 @@ class MergeCopy : public ::testing::Test {
             std::to_string(off1), std::to_string(off2), "NO"};
   }
 
-  fs::path dir_;
   std::string log_;
 };
 
 TEST_F(MergeCopy, CopyOfAFileWithoutLoadsWarns) {
   write("AL1.FEM", formattedFile(loadsFile(1, {})));
-  ASSERT_EQ(run(copyFormatted("A", "OUT", 1, 0)), 0) << readFile(dir_ / "stderr.txt");
+  ASSERT_EQ(run(copyFormatted("A", "OUT", 1, 0)), 0) << slurp(dir_ / "stderr.txt");
   EXPECT_NE(log_.find("AFTER ADDING LOADCASE OFFSET OF        0"), std::string::npos) << log_;
   EXPECT_NE(log_.find("LOWEST LOADCASE NUMBER IS              0"), std::string::npos) << log_;
   EXPECT_NE(log_.find("HIGHEST LOADCASE NUMBER IS             0"), std::string::npos) << log_;
   EXPECT_NE(log_.find("NO LOADS FOUND ON FILE"), std::string::npos) << log_;
-  const std::vector<ReadCard> out = readFormatted(readFile(dir_ / "OUTL1.FEM"));
+  const std::vector<ReadCard> out = readFormatted(slurp(dir_ / "OUTL1.FEM"));
   EXPECT_EQ(namesOf(out), (std::vector<std::string>{"IDENT", "IEND"}));
 }
 
@@ -222,7 +195,7 @@ TEST_F(MergeCopy, MergeWithOffsetsReportsRangesAndOverlap) {
   EXPECT_NE(log_.find("LOWEST LOADCASE NUMBER IS           1001"), std::string::npos) << log_;
   EXPECT_NE(log_.find("HIGHEST LOADCASE NUMBER IS          1010"), std::string::npos) << log_;
   EXPECT_EQ(log_.find("LOADCASE NUMBERS ARE OVERLAPPING"), std::string::npos) << log_;
-  const std::vector<ReadCard> out = readFormatted(readFile(dir_ / "ML1.FEM"));
+  const std::vector<ReadCard> out = readFormatted(slurp(dir_ / "ML1.FEM"));
   ASSERT_EQ(out.size(), 1u + 1u + 10u + 10u + 1u);  // IDENT, own DATE, loads, IEND
   EXPECT_EQ(out[0].name, "IDENT");
   EXPECT_EQ(out[1].name, "DATE");
@@ -257,7 +230,7 @@ TEST_F(MergeCopy, FirstFileWithoutIendIsCopiedWholeAndWarned) {
   ASSERT_EQ(run(mergeFormatted("A", "B", "M", 1, 0, 0)), 0);
   EXPECT_NE(log_.find("CARD TYPE IEND NOT FOUND ON FILE"), std::string::npos) << log_;
   EXPECT_NE(log_.find("AL1.FEM"), std::string::npos);
-  const std::vector<ReadCard> out = readFormatted(readFile(dir_ / "ML1.FEM"));
+  const std::vector<ReadCard> out = readFormatted(slurp(dir_ / "ML1.FEM"));
   EXPECT_EQ(namesOf(out), (std::vector<std::string>{"IDENT", "DATE", "BNLOAD", "BNLOAD",
                                                     "BNLOAD", "IEND"}));
 }
@@ -267,7 +240,7 @@ TEST_F(MergeCopy, IdentOfAnotherTypeIsWarnedButWritten) {
   ASSERT_EQ(run(copyFormatted("A", "OUT", 1, 0)), 0);
   EXPECT_NE(log_.find("WRONG SUPERELEMENT TYPE NUMBER      3"), std::string::npos) << log_;
   EXPECT_NE(log_.find("ON IDENT CARD OF LOADS INTERFACE FILE"), std::string::npos) << log_;
-  const std::vector<ReadCard> out = readFormatted(readFile(dir_ / "OUTL1.FEM"));
+  const std::vector<ReadCard> out = readFormatted(slurp(dir_ / "OUTL1.FEM"));
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out[0].name, "IDENT");
   EXPECT_EQ(out[0].values[1], 3.0f);
@@ -297,7 +270,7 @@ TEST_F(MergeCopy, AddedMassOnlyFromTheFirstFileAndPerType) {
             0);
   EXPECT_EQ(occurrences(log_, "ADDED MASS DETECTED ON BOTH FILES"), 1) << log_;
   EXPECT_EQ(occurrences(log_, "ONLY MASS FROM FIRST FILE IS USED"), 1) << log_;
-  const std::vector<ReadCard> out = readFormatted(readFile(dir_ / "ML1.FEM"));
+  const std::vector<ReadCard> out = readFormatted(slurp(dir_ / "ML1.FEM"));
   EXPECT_EQ(namesOf(out), (std::vector<std::string>{"IDENT", "DATE", "BNLOAD", "BEMASS1",
                                                     "BNLOAD", "IEND"}));
   EXPECT_EQ(out[3].values[0], 5.0f);
@@ -310,7 +283,7 @@ TEST_F(MergeCopy, DateCardsBeforeTheFirstOtherCardComeFirst) {
                          {"IEND", {0, 0, 0, 0}, {}}};
   write("AL1.FEM", formattedFile(a));
   ASSERT_EQ(run(copyFormatted("A", "OUT", 1, 0)), 0);
-  const std::string out = readFile(dir_ / "OUTL1.FEM");
+  const std::string out = slurp(dir_ / "OUTL1.FEM");
   // No own DATE card: the file holds only IDENT, DATE and IEND.
   EXPECT_EQ(out, formattedFile(a));
   EXPECT_NE(log_.find("OLD DATE 1"), std::string::npos) << log_;
@@ -318,10 +291,10 @@ TEST_F(MergeCopy, DateCardsBeforeTheFirstOtherCardComeFirst) {
   a.insert(a.end() - 1, Card{"TEXT", {0, 0, 1, 6}, {"REMARK"}});
   write("AL1.FEM", formattedFile(a));
   ASSERT_EQ(run(copyFormatted("A", "OUT", 1, 0)), 0);
-  const std::vector<ReadCard> cards = readFormatted(readFile(dir_ / "OUTL1.FEM"));
+  const std::vector<ReadCard> cards = readFormatted(slurp(dir_ / "OUTL1.FEM"));
   EXPECT_EQ(namesOf(cards),
             (std::vector<std::string>{"IDENT", "DATE", "DATE", "TEXT", "IEND"}));
-  EXPECT_NE(readFile(dir_ / "OUTL1.FEM").find("PROGRAM:  TAVRO TREVAN"), std::string::npos);
+  EXPECT_NE(slurp(dir_ / "OUTL1.FEM").find("PROGRAM:  TAVRO TREVAN"), std::string::npos);
 }
 
 TEST_F(MergeCopy, TextLinesTravelWholeButTheLogShowsFive) {
@@ -333,7 +306,7 @@ TEST_F(MergeCopy, TextLinesTravelWholeButTheLogShowsFive) {
                          {"IEND", {0, 0, 0, 0}, {}}};
   write("AL1.FEM", formattedFile(a));
   ASSERT_EQ(run(copyFormatted("A", "OUT", 1, 0)), 0);
-  const std::string out = readFile(dir_ / "OUTL1.FEM");
+  const std::string out = slurp(dir_ / "OUTL1.FEM");
   for (int i = 1; i <= 7; ++i)
     EXPECT_NE(out.find("TEXT LINE NUMBER " + std::to_string(i)), std::string::npos) << out;
   EXPECT_NE(out.find("        SECOND"), std::string::npos) << out;
@@ -342,7 +315,7 @@ TEST_F(MergeCopy, TextLinesTravelWholeButTheLogShowsFive) {
   // The copy reads back to the same cards.
   write("BL1.FEM", out);
   ASSERT_EQ(run(copyFormatted("B", "OUT2", 1, 0)), 0);
-  std::string again = readFile(dir_ / "OUT2L1.FEM");
+  std::string again = slurp(dir_ / "OUT2L1.FEM");
   EXPECT_EQ(readFormatted(again).size(), readFormatted(out).size() + 1);  // one more DATE card
 }
 
@@ -385,7 +358,7 @@ TEST_F(MergeCopy, CardsAfterTheFirstFilesIendDoNotSwallowTheSecondFile) {
   write("AL1.FEM", formattedFile(a));
   write("BL1.FEM", formattedFile(loadsFile(1, {2, 3})));
   ASSERT_EQ(run(mergeFormatted("A", "B", "M", 1, 0, 0)), 0);
-  const std::vector<ReadCard> out = readFormatted(readFile(dir_ / "ML1.FEM"));
+  const std::vector<ReadCard> out = readFormatted(slurp(dir_ / "ML1.FEM"));
   EXPECT_EQ(namesOf(out), (std::vector<std::string>{"IDENT", "DATE", "BNLOAD", "BNLOAD",
                                                     "BNLOAD", "IEND"}));
 }
@@ -396,7 +369,7 @@ TEST_F(MergeCopy, UnformattedMergeWithTdLoadOffsets) {
   write("AL1.FEM", unformattedFile(a));
   write("BL1.FEM", unformattedFile(loadsFile(1, {1})));
   ASSERT_EQ(run({"MERGE", "A", "B", "M", "UNFORMATTED", "FORMATTED", "1", "0", "100", "NO"}), 0);
-  const std::vector<ReadCard> out = readFormatted(readFile(dir_ / "ML1.FEM"));
+  const std::vector<ReadCard> out = readFormatted(slurp(dir_ / "ML1.FEM"));
   EXPECT_EQ(namesOf(out), (std::vector<std::string>{"IDENT", "DATE", "BNLOAD", "TDLOAD",
                                                     "BNLOAD", "IEND"}));
   EXPECT_EQ(out[3].values[1], 1.0f);

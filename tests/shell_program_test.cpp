@@ -11,30 +11,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/xvfb_test_support.h"
+#include "tests/program_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Path of the trevan program under test.
-std::string trevanProgram() {
-  if (const char* bin = std::getenv("TREVAN_BIN"); bin != nullptr && *bin != '\0') return bin;
-  return std::string(TREVAN_BINARY_DIR) + "/trevan";
-}
-
-std::string contents(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using trevan::testing::slurp;
 
 // The program running in a fresh directory with a pipe as its standard input.
 class Running {
@@ -42,7 +31,7 @@ class Running {
   Running(const fs::path& dir, std::vector<std::string> args) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    args.insert(args.begin(), trevanProgram());
+    args.insert(args.begin(), trevan::testing::trevanProgram());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -104,28 +93,23 @@ class Running {
   int code_ = -1;
 };
 
-class ProgramWindows : public ::testing::Test {
+class ProgramWindows : public trevan::testing::ProgramTest {
  protected:
   void SetUp() override {
     if (!trevan::testing::onPath("Xvfb") || !trevan::testing::onPath("xwd"))
       GTEST_SKIP() << "Xvfb or xwd is not installed";
     server_ = std::make_unique<trevan::testing::Xvfb>();
     if (!server_->running()) GTEST_SKIP() << "Xvfb did not start";
-    char tmpl[] = "/tmp/trevan_windows_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    if (const char* old = std::getenv("LSAN_OPTIONS")) savedLsan_ = old;
+    ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+    lsan_.emplace("LSAN_OPTIONS");
     trevan::testing::suppressXLeaksInChildren((dir_ / "lsan.supp").string());
   }
   void TearDown() override {
-    if (savedLsan_) setenv("LSAN_OPTIONS", savedLsan_->c_str(), 1);
-    else unsetenv("LSAN_OPTIONS");
+    lsan_.reset();
     server_.reset();
-    if (!dir_.empty()) fs::remove_all(dir_);
   }
   std::unique_ptr<trevan::testing::Xvfb> server_;
-  fs::path dir_;
-  std::optional<std::string> savedLsan_;  // LSAN_OPTIONS before the test
+  std::optional<trevan::testing::EnvSetting> lsan_;  // puts LSAN_OPTIONS back after the test
 };
 
 TEST_F(ProgramWindows, LineInterfaceShowsItsMessagesInTheMessageWindow) {
@@ -139,7 +123,7 @@ TEST_F(ProgramWindows, LineInterfaceShowsItsMessagesInTheMessageWindow) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     shot = trevan::testing::takeScreenshot(server_->display(), title, file);
   }
-  if (!shot && run.ended() && contents(dir_ / "TREVAN.MLG").find('?') == std::string::npos)
+  if (!shot && run.ended() && slurp(dir_ / "TREVAN.MLG").find('?') == std::string::npos)
     GTEST_SKIP() << "this build's command loop reads no commands yet";
   ASSERT_TRUE(shot.has_value()) << "no window named " << title;
   int marked = 0;

@@ -1,0 +1,82 @@
+// Test support for the whole-program tests: where the built program is, a
+// fixture with a fresh working directory, and runs of the program there with
+// standard input from a text or a file. Its standard output and standard
+// error are kept in stdout.txt and stderr.txt of the working directory, so a
+// test can look at them again after later runs.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/test_files.h"
+
+namespace trevan::testing {
+
+// Environment variables set for one run: name and value.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// What a run of the program gave.
+struct ProgramResult {
+  int code = -1;    // exit code, -1 when the program did not exit normally
+  std::string out;  // its standard output
+  std::string err;  // its standard error
+};
+
+// Path of the program under test: TREVAN_BIN when set, else the build's own.
+inline std::string trevanProgram() {
+  if (const char* bin = std::getenv("TREVAN_BIN"); bin != nullptr && *bin != '\0') return bin;
+  return std::string(TREVAN_BINARY_DIR) + "/trevan";
+}
+
+// Runs `command` with the shell; its exit code, -1 when it did not exit normally.
+inline int shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  if (status == -1 || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Runs the program in `dir` with `args` (shell words) and `env`, standard
+// input read from `inputFile` (a name in `dir`, or "/dev/null").
+inline ProgramResult runProgramReading(const std::filesystem::path& dir, const std::string& args,
+                                       const std::string& inputFile,
+                                       const Environment& env = {}) {
+  std::string settings;
+  for (const auto& [name, value] : env) settings += name + "='" + value + "' ";
+  ProgramResult result;
+  result.code = shell("cd '" + dir.string() + "' && " + settings + "'" + trevanProgram() + "' " +
+                      args + " < " + inputFile + " > stdout.txt 2> stderr.txt");
+  result.out = slurp(dir / "stdout.txt");
+  result.err = slurp(dir / "stderr.txt");
+  return result;
+}
+
+// Runs the program in `dir` with `args` (shell words), standard input the
+// text `input` (kept in stdin.txt there).
+inline ProgramResult runProgram(const std::filesystem::path& dir, const std::string& args,
+                                const std::string& input = "") {
+  spit(dir / "stdin.txt", input);
+  return runProgramReading(dir, args, "stdin.txt");
+}
+
+// A test with a fresh working directory for runs of the program, removed at its end.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(tmp_.made()) << "no temporary directory"; }
+
+  // Copies the shipped example file `name` into the directory `to`.
+  static void copyExample(const std::string& name, const std::filesystem::path& to) {
+    std::filesystem::copy_file(std::filesystem::path(TREVAN_SOURCE_DIR) / "examples" / name,
+                               to / name);
+  }
+
+  TempDir tmp_{"trevan-program"};                // the directory itself
+  const std::filesystem::path dir_{tmp_.path()};  // its path
+};
+
+}  // namespace trevan::testing
