@@ -24,48 +24,26 @@ constexpr std::string_view kTitle = "Combines loads interface files 1.0";  // 34
 constexpr std::string_view kNotes =
     "Only COPY and MERGE in this version; the DATE card is written by the program itself.";
 
-// A fixed system: 7 March 2024 09:05:03 on "yard-pc" run by "erik".
-sysinfo::FakeSystem fixedSystem() {
-  sysinfo::FakeSystem f;
-  f.time = {2024, 3, 7, 9, 5, 3, 250};
-  f.computer = "yard-pc";
-  f.user = "erik";
-  f.processorType = 8664;
-  f.os = {"Linux", 6, 8, 12};
-  f.adapters = {{0x02, 0x00, 0x12, 0x34, 0x56, 0x78}};
-  return f;
-}
+using testing::fixedSystem;
 
 class BannerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    recio::reset();
-    resetConfigLinesForTests();
-    resetSystemIdentityForTests();
     resetUtilityModuleForTests();
     resetOptionsForTests();
-    home_.emplace();
-    sysinfo::useFakeSystemForTests(fixedSystem());
+    identity_.emplace();
   }
   void TearDown() override {
-    sysinfo::resetSysInfoForTests();
-    resetSystemIdentityForTests();
     resetUtilityModuleForTests();
     resetOptionsForTests();
-    recio::reset();
-    home_.reset();
-    resetConfigLinesForTests();
+    identity_.reset();
   }
 
+  // The scratch home of the test.
+  testing::ScratchHome& home() { return identity_->home(); }
+
   // Reads a configuration made of `records` (stored text of each line).
-  void configure(const std::vector<std::string>& records) {
-    std::string text;
-    for (const auto& r : records) text += "  " + r + "\n";
-    home_->write("default/etc/q47cnfg", text);
-    int status = 0;
-    CFGRED(99, "TREVAN", status);
-    ASSERT_EQ(status, 0);
-  }
+  void configure(const std::vector<std::string>& records) { home().configure(records); }
 
   // The records BANNER writes on a unit of its own for the given texts.
   std::vector<std::string> banner(std::string_view style, std::string_view name = "TREVAN",
@@ -75,7 +53,7 @@ class BannerTest : public ::testing::Test {
               0);
     BANNER(kUnit, name, title, "3.1-01", "", notes, "18-JAN-2011", style);
     recio::close(kUnit);
-    return home_->lines("banner.txt");
+    return home().lines("banner.txt");
   }
 
   // Compares written records with golden lines given without trailing blanks
@@ -87,7 +65,7 @@ class BannerTest : public ::testing::Test {
       EXPECT_EQ(actual[i], golden[i].empty() ? " " : golden[i]) << "line " << i + 1;
   }
 
-  std::optional<testing::ScratchHome> home_;
+  std::optional<testing::FixedIdentity> identity_;
 };
 
 TEST_F(BannerTest, ShortLayoutGolden) {
@@ -230,7 +208,7 @@ TEST_F(BannerTest, StylesPickLayoutAndEject) {
 
 TEST_F(BannerTest, NoneWritesNothing) {
   EXPECT_TRUE(banner("NONE").empty());
-  EXPECT_EQ(home_->read("banner.txt"), "");
+  EXPECT_EQ(home().read("banner.txt"), "");
 }
 
 TEST_F(BannerTest, LetterCaseUpperUpperCasesEveryLine) {
@@ -311,7 +289,7 @@ TEST_F(BannerTest, OnTheStandardOutputUnitLinesGoThroughBanlin) {
   BANLIN(1, "never written");
   BANNER(43, "TREVAN", kTitle, "3.1-01", "", "", "18-JAN-2011", "SHORT/SMALL");
   recio::close(43);
-  const std::vector<std::string> lines = home_->lines("log.txt");
+  const std::vector<std::string> lines = home().lines("log.txt");
   ASSERT_EQ(lines.size(), 1u + 23u);
   EXPECT_EQ(lines[0], "first line");
   EXPECT_EQ(lines[3], "                 *********************************************");

@@ -11,6 +11,8 @@
 #include "frame/config.h"
 #include "frame/invokr.h"
 #include "frame/sysid.h"
+#include "frame/test_scratch.h"
+#include "frame/version_test_support.h"
 #include "platform/sysinfo.h"
 
 namespace trevan::cmdin_test {
@@ -19,34 +21,22 @@ namespace {
 // The version record of a program under test.
 void testProgramVersion(PaddedText& name, PaddedText& title, PaddedText& version,
                         PaddedText& update, PaddedText& notes, PaddedText& date) {
-  name.assign("TESTPROG");
-  title.assign("A Program Under Test");
-  version.assign("3.2-01");
-  update.blank();
-  notes.blank();
-  date.assign("18-JAN-2011");
+  testing::fillVersion({"TESTPROG", "A Program Under Test", "3.2-01", "", "", "18-JAN-2011"},
+                       name, title, version, update, notes, date);
 }
 
 // A library whose implementation update is "None" (shown blank).
 void libraryWithoutUpdate(PaddedText& name, PaddedText& title, PaddedText& version,
                           PaddedText& update, PaddedText& notes, PaddedText& date) {
-  name.assign("PLAINLIB");
-  title.assign("Plain Library");
-  version.assign("1.0-00");
-  update.assign("None");
-  notes.blank();
-  date.assign("01-JAN-2001");
+  testing::fillVersion({"PLAINLIB", "Plain Library", "1.0-00", "None", "", "01-JAN-2001"}, name,
+                       title, version, update, notes, date);
 }
 
 // A library with an implementation update.
 void libraryWithUpdate(PaddedText& name, PaddedText& title, PaddedText& version,
                        PaddedText& update, PaddedText& notes, PaddedText& date) {
-  name.assign("PATCHLIB");
-  title.assign("Patched Library");
-  version.assign("2.4-07");
-  update.assign("LNX-3");
-  notes.blank();
-  date.assign("29-FEB-2008");
+  testing::fillVersion({"PATCHLIB", "Patched Library", "2.4-07", "LNX-3", "", "29-FEB-2008"},
+                       name, title, version, update, notes, date);
 }
 
 // The entry names the own test entry was called with.
@@ -66,14 +56,7 @@ class HelpMenu : public CommandInput {
     resetHelpMenuForTests();
     resetConfigLinesForTests();
     resetSystemIdentityForTests();
-    sysinfo::FakeSystem f;
-    f.time = {2024, 3, 7, 9, 5, 3, 250};
-    f.computer = "yard-pc";
-    f.user = "erik";
-    f.processorType = 8664;
-    f.os = {"Linux", 6, 8, 12};
-    f.adapters = {{0x02, 0x00, 0x12, 0x34, 0x56, 0x78}};
-    sysinfo::useFakeSystemForTests(f);
+    sysinfo::useFakeSystemForTests(testing::fixedSystem());
     ownEntryCalls().clear();
   }
   void TearDown() override {

@@ -15,6 +15,7 @@
 #include "frame/options.h"
 #include "frame/shell_hardcopy.h"
 #include "frame/test_scratch.h"
+#include "frame/version_test_support.h"
 #include "platform/spool.h"
 #include "platform/winsys_memory.h"
 
@@ -26,16 +27,7 @@ using winsys::EventKind;
 using winsys::MemoryDisplay;
 using winsys::Rect;
 
-// A version routine whose version field is "5.4-09".
-void testVersion(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText& update,
-                 PaddedText& notes, PaddedText& date) {
-  name.assign("TREVAN");
-  title.blank();
-  version.assign("5.4-09");
-  update.blank();
-  notes.blank();
-  date.blank();
-}
+using testing::trevanTestVersion;
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -156,7 +148,7 @@ TEST_F(ShellTest, MessageBoxCaptionsIconsAndBeepByCode) {
 }
 
 TEST_F(ShellTest, WindowTitlesCarryProgramVersionAndName) {
-  REGVRS(testVersion);
+  REGVRS(trevanTestVersion);
   MemoryDisplay& d = memory(true);
   start("-LINE");
   ASSERT_NE(ShellMessageWindow(), nullptr);

@@ -15,6 +15,7 @@
 #include "frame/invokr.h"
 #include "frame/options.h"
 #include "frame/shell.h"
+#include "frame/version_test_support.h"
 #include "platform/winsys.h"
 #include "platform/xvfb_test_support.h"
 
@@ -23,16 +24,7 @@ namespace {
 
 using winsys::Rect;
 
-// A version routine whose version field is "5.4-09".
-void xVersion(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText& update,
-              PaddedText& notes, PaddedText& date) {
-  name.assign("TREVAN");
-  title.blank();
-  version.assign("5.4-09");
-  update.blank();
-  notes.blank();
-  date.blank();
-}
+using testing::trevanTestVersion;
 
 constexpr winsys::Color kGrey = winsys::rgb(192, 192, 192);
 const std::string kMessageTitle = "TREVAN  5.4-09    Message";
@@ -63,7 +55,7 @@ class ShellX11Test : public ::testing::Test {
   }
   // Starts the shell as "trevan -LINE" does.
   static void startLineInterface() {
-    REGVRS(xVersion);
+    REGVRS(trevanTestVersion);
     ShellStart(0, "TREVAN", "/INTERFACE=PICK /NAME=TREVAN  -LINE", 0);
   }
   // Non-grey pixels of the screenshot inside `area` (window coordinates).

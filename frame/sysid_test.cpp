@@ -16,46 +16,17 @@
 namespace trevan {
 namespace {
 
-// A fixed system: 7 March 2024 09:05:03.250 on "yard-pc" run by "erik".
-sysinfo::FakeSystem fixedSystem() {
-  sysinfo::FakeSystem f;
-  f.time = {2024, 3, 7, 9, 5, 3, 250};
-  f.computer = "yard-pc";
-  f.user = "erik";
-  f.processorType = 8664;
-  f.os = {"Linux", 6, 8, 12};
-  f.adapters = {{0x02, 0x00, 0x12, 0x34, 0x56, 0x78}};
-  return f;
-}
+using testing::fixedSystem;
 
 class SysIdTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    recio::reset();
-    resetConfigLinesForTests();
-    resetSystemIdentityForTests();
-    home_.emplace();
-    sysinfo::useFakeSystemForTests(fixedSystem());
-  }
-  void TearDown() override {
-    sysinfo::resetSysInfoForTests();
-    resetSystemIdentityForTests();
-    recio::reset();
-    home_.reset();
-    resetConfigLinesForTests();
-  }
+  void SetUp() override { identity_.emplace(); }
+  void TearDown() override { identity_.reset(); }
 
   // Reads a configuration made of `records` (stored text of each line).
-  void configure(const std::vector<std::string>& records) {
-    std::string text;
-    for (const auto& r : records) text += "  " + r + "\n";
-    home_->write("default/etc/q47cnfg", text);
-    int status = 0;
-    CFGRED(99, "TREVAN", status);
-    ASSERT_EQ(status, 0);
-  }
+  void configure(const std::vector<std::string>& records) { identity_->home().configure(records); }
 
-  std::optional<testing::ScratchHome> home_;
+  std::optional<testing::FixedIdentity> identity_;
 };
 
 TEST_F(SysIdTest, TodayAndTimeOfDayFromTheClock) {

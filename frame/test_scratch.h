@@ -1,13 +1,13 @@
 // Test support: a scratch directory that stands in for the user's home, the
 // system configuration directory and the working directory of a test, so
 // that tests never see or touch the machine's own ~/.config, /etc or
-// /opt/tavro. Everything is restored and removed when the test ends.
+// /opt/tavro; and a fixed system (clock, computer, user) in place of the
+// machine's own, so that dates and identities are exact. Everything is
+// restored and removed when the test ends.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,7 +16,11 @@
 #include <vector>
 
 #include "frame/config.h"
+#include "frame/sysid.h"
 #include "platform/profile.h"
+#include "platform/recio.h"
+#include "platform/sysinfo.h"
+#include "platform/test_files.h"
 
 namespace trevan::testing {
 
@@ -24,51 +28,37 @@ namespace trevan::testing {
 // the system profile directory (its "etc") and the working directory.
 class ScratchHome {
  public:
-  ScratchHome() {
-    std::string templ = (std::filesystem::temp_directory_path() / "trevan-h7-XXXXXX").string();
-    root_ = mkdtemp(templ.data());
-    std::filesystem::create_directories(root_ + "/config");
-    std::filesystem::create_directories(root_ + "/etc");
-    std::filesystem::create_directories(root_ + "/default");
-    saveEnv("HOME", savedHome_);
-    saveEnv("XDG_CONFIG_HOME", savedXdg_);
-    setenv("HOME", root_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
-    profile::setSystemProfileDirectoryForTests(root_ + "/etc");
-    setDefaultSuiteHomeForTests(root_ + "/default/");
-    savedCwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_);
+  ScratchHome()
+      : home_("HOME", root_.path()), xdg_("XDG_CONFIG_HOME", root_.path() + "/config") {
+    std::filesystem::create_directories(root_.path() + "/config");
+    std::filesystem::create_directories(root_.path() + "/etc");
+    std::filesystem::create_directories(root_.path() + "/default");
+    profile::setSystemProfileDirectoryForTests(root_.path() + "/etc");
+    setDefaultSuiteHomeForTests(root_.path() + "/default/");
+    cwd_.emplace(root_.path());
   }
 
   ~ScratchHome() {
-    std::filesystem::current_path(savedCwd_);
-    restoreEnv("HOME", savedHome_);
-    restoreEnv("XDG_CONFIG_HOME", savedXdg_);
+    cwd_.reset();
     profile::resetProfileForTests();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
 
   ScratchHome(const ScratchHome&) = delete;
   ScratchHome& operator=(const ScratchHome&) = delete;
 
   // The directory's absolute path.
-  const std::string& path() const { return root_; }
+  const std::string& path() const { return root_.path(); }
 
   // Writes `content` to the file `relative` below the directory.
   void write(const std::string& relative, const std::string& content) const {
-    const std::filesystem::path p = std::filesystem::path(root_) / relative;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
+    spit(std::filesystem::path(root_.path()) / relative, content);
   }
 
   // The content of the file `relative`, or nothing when it is missing.
   std::optional<std::string> read(const std::string& relative) const {
-    std::ifstream in(std::filesystem::path(root_) / relative, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    const std::filesystem::path p = std::filesystem::path(root_.path()) / relative;
+    if (!std::ifstream(p, std::ios::binary)) return std::nullopt;
+    return slurp(p);
   }
 
   // The lines of the file `relative` (without their line ends).
@@ -79,22 +69,64 @@ class ScratchHome {
     return out;
   }
 
- private:
-  static void saveEnv(const char* name, std::optional<std::string>& slot) {
-    if (const char* v = std::getenv(name)) slot = v;
-  }
-  static void restoreEnv(const char* name, const std::optional<std::string>& slot) {
-    if (slot) {
-      setenv(name, slot->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
+  // Writes the installation's configuration from `records` (stored text of
+  // each line) and reads it as the program does.
+  void configure(const std::vector<std::string>& records) const {
+    std::string text;
+    for (const auto& r : records) text += "  " + r + "\n";
+    write("default/etc/q47cnfg", text);
+    int status = 0;
+    CFGRED(99, "TREVAN", status);
+    ASSERT_EQ(status, 0);
   }
 
-  std::string root_;
-  std::filesystem::path savedCwd_;
-  std::optional<std::string> savedHome_;
-  std::optional<std::string> savedXdg_;
+ private:
+  TempDir root_{"trevan-home"};          // the directory, removed last
+  EnvSetting home_;                      // HOME, put back at the end
+  EnvSetting xdg_;                       // XDG_CONFIG_HOME, put back at the end
+  std::optional<CurrentDirectory> cwd_;  // goes back to the working directory before
+};
+
+// A fixed system: 7 March 2024 09:05:03.250 on "yard-pc" run by "erik".
+inline sysinfo::FakeSystem fixedSystem() {
+  sysinfo::FakeSystem f;
+  f.time = {2024, 3, 7, 9, 5, 3, 250};
+  f.computer = "yard-pc";
+  f.user = "erik";
+  f.processorType = 8664;
+  f.os = {"Linux", 6, 8, 12};
+  f.adapters = {{0x02, 0x00, 0x12, 0x34, 0x56, 0x78}};
+  return f;
+}
+
+// A scratch home with no configuration read yet, no system identity worked
+// out yet, no units open and `system` in place of the machine; all of it is
+// reset again when it goes.
+class FixedIdentity {
+ public:
+  // Starts with `system` as the machine.
+  explicit FixedIdentity(const sysinfo::FakeSystem& system = fixedSystem()) {
+    recio::reset();
+    resetConfigLinesForTests();
+    resetSystemIdentityForTests();
+    home_.emplace();
+    sysinfo::useFakeSystemForTests(system);
+  }
+  ~FixedIdentity() {
+    sysinfo::resetSysInfoForTests();
+    resetSystemIdentityForTests();
+    recio::reset();
+    home_.reset();
+    resetConfigLinesForTests();
+  }
+  FixedIdentity(const FixedIdentity&) = delete;
+  FixedIdentity& operator=(const FixedIdentity&) = delete;
+
+  // The scratch home.
+  ScratchHome& home() { return *home_; }
+
+ private:
+  std::optional<ScratchHome> home_;  // made after the resets, removed before the last one
 };
 
 }  // namespace trevan::testing
