@@ -229,12 +229,11 @@ int putRecord(int unit, std::string_view record, int& records) {
   return recio::write(unit, record);
 }
 
-// Writes a card record of `name` and four values.
-int putCardRecord(int unit, bool formatted, std::string_view name, const float* values,
+// Writes a card record of the 8-character name at `name8` and four values.
+int putCardRecord(int unit, bool formatted, const char* name8, const float* values,
                   const FieldText* texts, int& records) {
   char buf[kCardNameLength + 4 * kCardFieldWidth];
-  std::memset(buf, ' ', kCardNameLength);
-  std::memcpy(buf, name.data(), std::min<std::size_t>(name.size(), kCardNameLength));
+  std::memcpy(buf, name8, kCardNameLength);
   if (formatted) {
     for (int i = 0; i < 4; ++i) {
       char* field = buf + kCardNameLength + i * kCardFieldWidth;
@@ -323,14 +322,6 @@ bool isLongRecordCardName(std::string_view name) {
   return kindOfName(name) == CardKind::LongRecord;
 }
 
-long long nearestInteger(float v) {
-  if (std::isnan(v)) return 0;
-  constexpr double kLimit = 2147483648.0;
-  const double d = std::clamp(static_cast<double>(v), -kLimit, kLimit);
-  // A float has at most 24 significant bits, so d + 0.5 is exact below 2^31
-  // and cutting it toward zero rounds halves away from zero.
-  return static_cast<long long>(d < 0 ? d - 0.5 : d + 0.5);
-}
 void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfFile,
             int& complete, int& records, int& iostat) {
   CardLookahead& held = lookahead();
@@ -462,16 +453,19 @@ void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat
 
   // 2. Header.
   char name8[kCardNameLength];
-  std::memset(name8, ' ', sizeof name8);
-  std::memcpy(name8, card.name.data(), std::min<std::size_t>(card.name.size(), kCardNameLength));
+  if (card.name.size() >= kCardNameLength) {
+    std::memcpy(name8, card.name.data(), kCardNameLength);
+  } else {
+    std::memset(name8, ' ', sizeof name8);
+    std::memcpy(name8, card.name.data(), card.name.size());
+  }
   // The texts the values were read from, where the card kept them.
   auto textsAt = [&card](int i) -> const FieldText* {
     return static_cast<std::size_t>(i) + 4 <= card.fieldTexts.size()
                ? card.fieldTexts.data() + i
                : nullptr;
   };
-  int status = putCardRecord(unit, formatted, std::string_view(name8, sizeof name8),
-                             card.values.data(), textsAt(0), records);
+  int status = putCardRecord(unit, formatted, name8, card.values.data(), textsAt(0), records);
   if (status != 0) {
     iostat = status;
     return;
@@ -496,8 +490,8 @@ void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat
   }
   // 5. Continuation records.
   for (int i = 4; i < padded; i += 4) {
-    status = putCardRecord(unit, formatted, kBlankName, card.values.data() + i, textsAt(i),
-                           records);
+    status = putCardRecord(unit, formatted, kBlankName.data(), card.values.data() + i,
+                           textsAt(i), records);
     if (status != 0) {
       iostat = status;
       return;

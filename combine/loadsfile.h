@@ -21,6 +21,8 @@
 // does not grow with the file.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -112,7 +114,14 @@ bool isTdCardName(std::string_view name);
 bool isLongRecordCardName(std::string_view name);
 // The value `v` to the nearest integer, halves away from zero, held within
 // +-2^31 so that no count can overflow.
-long long nearestInteger(float v);
+inline long long nearestInteger(float v) {
+  if (std::isnan(v)) return 0;
+  constexpr double kLimit = 2147483648.0;
+  const double d = std::clamp(static_cast<double>(v), -kLimit, kLimit);
+  // A float has at most 24 significant bits, so d + 0.5 is exact below 2^31
+  // and cutting it toward zero rounds halves away from zero.
+  return static_cast<long long>(d < 0 ? d - 0.5 : d + 0.5);
+}
 
 // Puts the held-over card back to its start: blank name, values 1.0. For tests.
 void resetCardLookaheadForTests();

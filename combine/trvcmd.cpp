@@ -82,11 +82,15 @@ constexpr std::uint64_t nameWord(std::string_view text) {
 
 // The word of the name of `card` (its first 8 characters).
 std::uint64_t cardWord(const LoadsCard& card) {
+  const std::string_view name = card.name.view();
+  std::uint64_t w;
+  if (name.size() >= 8) {
+    std::memcpy(&w, name.data(), sizeof w);
+    return w;
+  }
   std::array<char, 8> n;
   n.fill(' ');
-  const std::string_view name = card.name.view();
-  std::memcpy(n.data(), name.data(), std::min<std::size_t>(name.size(), n.size()));
-  std::uint64_t w;
+  std::memcpy(n.data(), name.data(), name.size());
   std::memcpy(&w, n.data(), sizeof w);
   return w;
 }
@@ -193,11 +197,9 @@ bool openFiles() {
   return true;
 }
 
-// Writes the current card, first the own DATE card when it is due. Returns
-// false after reporting a failed write.
-bool writeCard(bool dateRule, std::uint64_t word) {
-  CommandLoop& s = loop();
-  const int unit = trvUnits().outputUnit;
+// Writes the current card of `s` to `unit`, first the own DATE card when it
+// is due. Returns false after reporting a failed write.
+bool writeCard(CommandLoop& s, int unit, bool dateRule, std::uint64_t word) {
   int iostat = 0;
   if (dateRule && !s.ownDateWritten && word != kDateWord) {
     PaddedText name(10), title(100), version(10), update(10), notes(100), date(11);
@@ -242,6 +244,7 @@ FileOutcome copyInputFile(int i) {
   CommandLoop& s = loop();
   const TrvUnits& u = trvUnits();
   const int unit = i == 0 ? u.firstInputUnit : u.secondInputUnit;
+  const int outputUnit = u.outputUnit;
   const bool last = i == s.inputFiles - 1;
   LoadCaseStats& stats = s.stats[static_cast<std::size_t>(i)];
   const float offset = static_cast<float>(s.offset[static_cast<std::size_t>(i)]);
@@ -289,11 +292,11 @@ FileOutcome copyInputFile(int i) {
     // 3. IDENT of the first file only; IEND of the last file only; the
     // own DATE card before the first other card.
     if (word == kIdentWord) {
-      if (i == 0 && !writeCard(false, word)) return FileOutcome::Failed;
+      if (i == 0 && !writeCard(s, outputUnit, false, word)) return FileOutcome::Failed;
     } else if (word == kIendWord) {
       if (!last) return FileOutcome::EndedAtIend;
-      if (!writeCard(false, word)) return FileOutcome::Failed;
-    } else if (!writeCard(true, word)) {
+      if (!writeCard(s, outputUnit, false, word)) return FileOutcome::Failed;
+    } else if (!writeCard(s, outputUnit, true, word)) {
       return FileOutcome::Failed;
     }
   }

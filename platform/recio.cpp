@@ -5,7 +5,11 @@
 // ends are found with memchr and records are handed out as views, and a
 // write buffer into which records are appended and which goes to the file
 // when it passes 1 MiB, on flush, rewind and close. Memory therefore stays
-// the same whatever the size of the file.
+// the same whatever the size of the file. Neither buffer is cleared when it
+// is allocated: every byte is written before it is used.
+//
+// Units below kDirectUnits are also found through a table indexed by the
+// unit number, so a transfer costs no search.
 //
 // Formatted records are lines ended by LF; a CR before the LF is dropped on
 // reading and a last line without LF is still a record. Unformatted records
@@ -32,11 +36,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +60,36 @@ constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 constexpr std::size_t kMaxPathLength = 4095;
 // Largest unformatted record, in bytes (its count must fit the 4-byte marker).
 constexpr std::size_t kMaxUnformattedRecord = 0x7fffffff;
+// Room in the write buffer beyond kBufferSize, so that the record that
+// passes the flush mark seldom needs a larger buffer.
+constexpr std::size_t kWriteSlack = std::size_t{64} << 10;
+// Units found by direct index (0 to kDirectUnits - 1).
+constexpr int kDirectUnits = 256;
+
+// A heap buffer of bytes that is not cleared on allocation.
+class ByteBuffer {
+ public:
+  // The bytes (null before the first allocation).
+  char* data() { return bytes_.get(); }
+  // Number of bytes allocated.
+  std::size_t capacity() const { return capacity_; }
+  // Reallocates to `capacity` bytes, keeping the first `keep` (keep <= both sizes).
+  void reallocate(std::size_t capacity, std::size_t keep) {
+    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (keep > 0) std::memcpy(bigger.get(), bytes_.get(), keep);
+    bytes_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+  // Frees the bytes.
+  void release() {
+    bytes_.reset();
+    capacity_ = 0;
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;  // the bytes
+  std::size_t capacity_ = 0;       // their number
+};
 
 // What a unit is connected to.
 enum class Stream { File, StdIn, StdOut };
@@ -74,13 +110,15 @@ struct Unit {
   dev_t dev = 0;                     // device of the file
   ino_t ino = 0;                     // inode of the file
   LastOp last = LastOp::None;        // last transfer, to switch between reading and writing
-  std::vector<char> rbuf;            // read buffer (allocated at the first read)
+  ByteBuffer rbuf;                   // read buffer (allocated at the first read)
   std::size_t rpos = 0;              // start of the unread bytes in rbuf
   std::size_t rend = 0;              // end of the bytes read into rbuf
   std::size_t rscan = 0;             // bytes before this offset hold no LF (formatted)
   bool rEof = false;                 // the file gave end of file
   int readError = 0;                 // status of a failed read, returned until rewind
-  std::string wbuf;                  // bytes written but not yet given to the system
+  ByteBuffer wbuf;                   // write buffer (allocated at the first write)
+  std::size_t wlen = 0;              // bytes in wbuf not yet given to the system
+  bool mirror = false;               // records are also copied to standard output
   bool partial = false;              // the last formatted record is not yet ended
   bool needNewline = false;          // appending after a last line without LF
   int writeError = 0;                // status of a failed write, returned until close
@@ -88,9 +126,30 @@ struct Unit {
 
 // The run time's state: the connected units and the mirrored unit numbers.
 struct RecioState {
-  std::map<int, Unit> units;  // connected units by number
+  std::map<int, Unit> units;  // connected units by number (owns them)
   std::set<int> mirrored;     // units whose records are copied to standard output
+  std::vector<Unit*> direct =
+      std::vector<Unit*>(kDirectUnits, nullptr);  // units below kDirectUnits by number
 };
+
+// Connects `unit` to `u` in `s` (an earlier connection must be gone).
+void connectUnit(RecioState& s, int unit, Unit&& u) {
+  u.mirror = s.mirrored.count(unit) != 0;
+  Unit& placed = s.units[unit] = std::move(u);
+  if (unit < kDirectUnits) s.direct[static_cast<std::size_t>(unit)] = &placed;
+}
+
+// Forgets the connection of the unit at `it`.
+void disconnectUnit(RecioState& s, std::map<int, Unit>::iterator it) {
+  if (it->first < kDirectUnits) s.direct[static_cast<std::size_t>(it->first)] = nullptr;
+  s.units.erase(it);
+}
+
+// Forgets every connection.
+void disconnectAll(RecioState& s) {
+  s.units.clear();
+  std::fill(s.direct.begin(), s.direct.end(), nullptr);
+}
 
 // Connects units 5 and 6 to the standard streams.
 void connectStandardUnits(RecioState& s) {
@@ -98,17 +157,17 @@ void connectStandardUnits(RecioState& s) {
   in.stream = Stream::StdIn;
   in.fd = 0;
   in.canRead = true;
-  s.units[5] = std::move(in);
+  connectUnit(s, 5, std::move(in));
   Unit out;
   out.stream = Stream::StdOut;
   out.fd = 1;
   out.canWrite = true;
   out.notWritable = kWriteError;
-  s.units[6] = std::move(out);
+  connectUnit(s, 6, std::move(out));
 }
 
 // The one state of the run time.
-RecioState& state() {
+inline RecioState& state() {
   static RecioState s = [] {
     RecioState init;
     connectStandardUnits(init);
@@ -120,11 +179,29 @@ RecioState& state() {
 // Whether `unit` is a unit number the run time accepts.
 bool validUnit(int unit) { return unit >= 0; }
 
-// The connected unit `unit`, or null.
-Unit* findUnit(int unit) {
-  auto& units = state().units;
-  auto it = units.find(unit);
-  return it == units.end() ? nullptr : &it->second;
+// The connected unit `unit` (>= 0), or null.
+inline Unit* findUnit(int unit) {
+  RecioState& s = state();
+  if (unit < kDirectUnits) return s.direct[static_cast<std::size_t>(unit)];
+  auto it = s.units.find(unit);
+  return it == s.units.end() ? nullptr : &it->second;
+}
+
+// Room for `n` more bytes in the write buffer of `u`; the caller fills them.
+char* writeSpace(Unit& u, std::size_t n) {
+  if (u.wbuf.capacity() - u.wlen < n) {
+    std::size_t size = std::max(kBufferSize + kWriteSlack, 2 * u.wbuf.capacity());
+    if (size < u.wlen + n) size = u.wlen + n;
+    u.wbuf.reallocate(size, u.wlen);
+  }
+  char* p = u.wbuf.data() + u.wlen;
+  u.wlen += n;
+  return p;
+}
+
+// Appends `text` to the write buffer of `u`.
+void appendBytes(Unit& u, std::string_view text) {
+  if (!text.empty()) std::memcpy(writeSpace(u, text.size()), text.data(), text.size());
 }
 
 // Status of a failed open for errno `e`.
@@ -195,16 +272,16 @@ int flushConsole() {
 // the unit and the unwritten bytes are dropped. Returns a status.
 int flushBuffer(Unit& u) {
   if (u.writeError != 0) {
-    u.wbuf.clear();
+    u.wlen = 0;
     return u.writeError;
   }
-  if (u.wbuf.empty()) return kOk;
+  if (u.wlen == 0) return kOk;
   int status = kOk;
   if (u.stream == Stream::StdOut) {
-    status = writeConsole(u.wbuf);
+    status = writeConsole(std::string_view(u.wbuf.data(), u.wlen));
   } else {
     const char* p = u.wbuf.data();
-    std::size_t left = u.wbuf.size();
+    std::size_t left = u.wlen;
     while (left > 0) {
       ssize_t n = fileCalls().write(u.fd, p, left);
       if (n < 0) {
@@ -220,8 +297,8 @@ int flushBuffer(Unit& u) {
       left -= static_cast<std::size_t>(n);
     }
   }
-  u.wbuf.clear();
-  if (u.wbuf.capacity() > 2 * kBufferSize) u.wbuf.shrink_to_fit();
+  u.wlen = 0;
+  if (u.wbuf.capacity() > 2 * kBufferSize) u.wbuf.release();
   u.writeError = status;
   return status;
 }
@@ -229,7 +306,7 @@ int flushBuffer(Unit& u) {
 // Ends a record left open by writePartial.
 void endPartial(Unit& u) {
   if (u.partial) {
-    u.wbuf.push_back('\n');
+    *writeSpace(u, 1) = '\n';
     u.partial = false;
   }
 }
@@ -253,14 +330,14 @@ int fill(Unit& u, std::size_t want) {
     u.rscan -= u.rpos;
     u.rpos = 0;
   }
-  if (u.rbuf.size() < want) {
-    std::size_t size = u.rbuf.empty() ? kBufferSize : u.rbuf.size();
+  if (u.rbuf.capacity() < want) {
+    std::size_t size = u.rbuf.capacity() == 0 ? kBufferSize : u.rbuf.capacity();
     while (size < want) size *= 2;
-    u.rbuf.resize(size);
+    u.rbuf.reallocate(size, u.rend);
   }
   while (u.rend < want && !u.rEof) {
     if (u.stream == Stream::StdIn) flushBeforeTerminalRead();
-    ssize_t n = fileCalls().read(u.fd, u.rbuf.data() + u.rend, u.rbuf.size() - u.rend);
+    ssize_t n = fileCalls().read(u.fd, u.rbuf.data() + u.rend, u.rbuf.capacity() - u.rend);
     if (n < 0) {
       if (errno == EINTR) continue;
       u.readError = kReadError;
@@ -277,9 +354,8 @@ int fill(Unit& u, std::size_t want) {
 
 // Drops a read buffer that grew for one large record once it is used up.
 void shrinkReadBuffer(Unit& u) {
-  if (u.rbuf.size() > kBufferSize && u.rpos == u.rend) {
-    u.rbuf.assign(kBufferSize, '\0');
-    u.rbuf.shrink_to_fit();
+  if (u.rbuf.capacity() > kBufferSize && u.rpos == u.rend) {
+    u.rbuf.reallocate(kBufferSize, 0);
     u.rpos = u.rend = u.rscan = 0;
   }
 }
@@ -320,11 +396,12 @@ std::uint32_t loadCount(const char* p) {
          (std::uint32_t{b[3]} << 24);
 }
 
-// Appends `n` as a 4-byte little-endian count to `out`.
-void storeCount(std::string& out, std::uint32_t n) {
-  char b[4] = {static_cast<char>(n & 0xff), static_cast<char>((n >> 8) & 0xff),
-               static_cast<char>((n >> 16) & 0xff), static_cast<char>((n >> 24) & 0xff)};
-  out.append(b, 4);
+// Stores `n` as a 4-byte little-endian count at `p`.
+void storeCount(char* p, std::uint32_t n) {
+  p[0] = static_cast<char>(n & 0xff);
+  p[1] = static_cast<char>((n >> 8) & 0xff);
+  p[2] = static_cast<char>((n >> 16) & 0xff);
+  p[3] = static_cast<char>((n >> 24) & 0xff);
 }
 
 // Marks the unformatted frame of `u` as broken. Returns kBadUnformatted.
@@ -356,7 +433,7 @@ int readFramed(Unit& u, std::string_view& record) {
   std::uint32_t count = loadCount(u.rbuf.data() + u.rpos);
   if (count > kMaxUnformattedRecord) return broken(u);
   std::size_t total = std::size_t{count} + 8;
-  if (total > u.rbuf.size() && !fitsInFile(u, total)) return broken(u);
+  if (total > u.rbuf.capacity() && !fitsInFile(u, total)) return broken(u);
   status = fill(u, total);
   if (status != kOk) return status;
   if (u.rend - u.rpos < total) return broken(u);
@@ -366,6 +443,67 @@ int readFramed(Unit& u, std::string_view& record) {
   u.rpos += total;
   u.rscan = u.rpos;
   return kOk;
+}
+
+// The usual read, taken without the checks of readView: the unit is being
+// read without error and its next record lies whole in the read buffer.
+// Sets `record` and returns true then; returns false, changing nothing,
+// whenever the full path has something to decide.
+inline bool readBuffered(Unit& u, std::string_view& record) {
+  if (u.last != LastOp::Reading || u.readError != 0 || !u.canRead) return false;
+  const char* base = u.rbuf.data();
+  if (u.form == Form::Unformatted) {
+    const std::size_t avail = u.rend - u.rpos;
+    if (avail < 4) return false;
+    const std::uint32_t count = loadCount(base + u.rpos);
+    const std::size_t total = std::size_t{count} + 8;
+    if (count > kMaxUnformattedRecord || avail < total ||
+        loadCount(base + u.rpos + 4 + count) != count) {
+      return false;
+    }
+    record = std::string_view(base + u.rpos + 4, count);
+    u.rpos += total;
+    u.rscan = u.rpos;
+    return true;
+  }
+  if (u.rscan >= u.rend) return false;
+  const void* nl = std::memchr(base + u.rscan, '\n', u.rend - u.rscan);
+  if (nl == nullptr) return false;
+  const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
+  std::size_t len = end - u.rpos;
+  if (len > 0 && base[end - 1] == '\r') --len;
+  record = std::string_view(base + u.rpos, len);
+  u.rpos = u.rscan = end + 1;
+  return true;
+}
+
+// The usual write, taken without the checks of write(): a file unit that is
+// being written without error, not mirrored, with room for the record in its
+// buffer. Appends the record and returns true then; returns false, changing
+// nothing, whenever the full path has something to decide.
+inline bool writeBuffered(Unit& u, std::string_view record) {
+  if (u.last != LastOp::Writing || !u.canWrite || u.writeError != 0 ||
+      u.stream != Stream::File || u.needNewline || u.mirror) {
+    return false;
+  }
+  const std::size_t size = record.size();
+  if (u.form == Form::Formatted) {
+    if (u.wbuf.capacity() - u.wlen < size + 1) return false;
+    char* p = u.wbuf.data() + u.wlen;
+    if (size > 0) std::memcpy(p, record.data(), size);
+    p[size] = '\n';
+    u.wlen += size + 1;
+    u.partial = false;
+    return true;
+  }
+  if (size > kMaxUnformattedRecord || u.wbuf.capacity() - u.wlen < size + 8) return false;
+  char* p = u.wbuf.data() + u.wlen;
+  const auto count = static_cast<std::uint32_t>(size);
+  storeCount(p, count);
+  if (size > 0) std::memcpy(p + 4, record.data(), size);
+  storeCount(p + 4 + size, count);
+  u.wlen += size + 8;
+  return true;
 }
 
 // Prepares `u` for writing after reading, opening or rewinding: the file is
@@ -401,10 +539,8 @@ int unitFor(int unit, Unit*& u) {
   return u == nullptr ? kFileNotOpen : kOk;
 }
 
-// Whether records of `unit` are copied to standard output.
-bool copiesToConsole(int unit, const Unit& u) {
-  return u.stream != Stream::StdOut && state().mirrored.count(unit) != 0;
-}
+// Whether records of `u` are copied to standard output.
+bool copiesToConsole(const Unit& u) { return u.mirror && u.stream != Stream::StdOut; }
 
 // Common checks and preparation of a write on `u`. Returns a status.
 int beginWrite(Unit& u) {
@@ -416,7 +552,7 @@ int beginWrite(Unit& u) {
   }
   u.last = LastOp::Writing;
   if (u.needNewline) {
-    u.wbuf.push_back('\n');
+    *writeSpace(u, 1) = '\n';
     u.needNewline = false;
   }
   return kOk;
@@ -425,7 +561,7 @@ int beginWrite(Unit& u) {
 // Finishes a write on `u`: standard output is handed on at once, files when
 // the buffer is full. Returns a status.
 int endWrite(Unit& u) {
-  if (u.stream == Stream::StdOut || u.wbuf.size() >= kBufferSize) return flushBuffer(u);
+  if (u.stream == Stream::StdOut || u.wlen >= kBufferSize) return flushBuffer(u);
   return kOk;
 }
 
@@ -512,10 +648,11 @@ int closeConnection(Unit& u) {
 
 int open(int unit, std::string_view name, Disposition disposition, Form form, int recordLength) {
   if (!validUnit(unit)) return kBadUnit;
-  auto& units = state().units;
+  RecioState& s = state();
+  auto& units = s.units;
   if (auto it = units.find(unit); it != units.end()) {
     closeConnection(it->second);
-    units.erase(it);
+    disconnectUnit(s, it);
   }
 
   Unit u;
@@ -575,11 +712,15 @@ int open(int unit, std::string_view name, Disposition disposition, Form form, in
       if (other.hasId && other.dev == u.dev && other.ino == u.ino) flushBuffer(other);
     }
   }
-  units[unit] = std::move(u);
+  connectUnit(s, unit, std::move(u));
   return kOk;
 }
 
-int readView(int unit, std::string_view& record) {
+namespace {
+
+// readView for everything readBuffered leaves: checks, switching from
+// writing, refilling the buffer, the end of the file and broken records.
+[[gnu::noinline]] int readViewFull(int unit, std::string_view& record) {
   record = {};
   Unit* u = nullptr;
   int status = unitFor(unit, u);
@@ -595,35 +736,59 @@ int readView(int unit, std::string_view& record) {
   return u->form == Form::Formatted ? readLine(*u, record) : readFramed(*u, record);
 }
 
-int read(int unit, std::string& record) {
-  std::string_view view;
-  int status = readView(unit, view);
-  record.assign(view);
-  return status;
-}
-
-int write(int unit, std::string_view record) {
+// write for everything writeBuffered leaves: checks, switching from
+// reading, mirroring, standard output and a full buffer.
+[[gnu::noinline]] int writeFull(int unit, std::string_view record) {
   Unit* u = nullptr;
   int status = unitFor(unit, u);
   if (status != kOk) return status;
   status = beginWrite(*u);
   if (status != kOk) return status;
   if (u->form == Form::Formatted) {
-    u->wbuf.append(record);
-    u->wbuf.push_back('\n');
+    char* p = writeSpace(*u, record.size() + 1);
+    if (!record.empty()) std::memcpy(p, record.data(), record.size());
+    p[record.size()] = '\n';
     u->partial = false;
-    if (copiesToConsole(unit, *u)) {
+    if (copiesToConsole(*u)) {
       writeConsole(record);
       writeConsole("\n");
     }
   } else {
     if (record.size() > kMaxUnformattedRecord) return kWriteError;
     auto count = static_cast<std::uint32_t>(record.size());
-    storeCount(u->wbuf, count);
-    u->wbuf.append(record);
-    storeCount(u->wbuf, count);
+    char* p = writeSpace(*u, record.size() + 8);
+    storeCount(p, count);
+    if (!record.empty()) std::memcpy(p + 4, record.data(), record.size());
+    storeCount(p + 4 + record.size(), count);
   }
   return endWrite(*u);
+}
+
+}  // namespace
+
+int readView(int unit, std::string_view& record) {
+  if (validUnit(unit)) {
+    Unit* u = findUnit(unit);
+    if (u != nullptr && readBuffered(*u, record)) return kOk;
+  }
+  return readViewFull(unit, record);
+}
+
+int write(int unit, std::string_view record) {
+  if (validUnit(unit)) {
+    Unit* u = findUnit(unit);
+    if (u != nullptr && writeBuffered(*u, record)) {
+      return u->wlen >= kBufferSize ? flushBuffer(*u) : kOk;
+    }
+  }
+  return writeFull(unit, record);
+}
+
+int read(int unit, std::string& record) {
+  std::string_view view;
+  int status = readView(unit, view);
+  record.assign(view);
+  return status;
 }
 
 int writePartial(int unit, std::string_view text) {
@@ -633,9 +798,9 @@ int writePartial(int unit, std::string_view text) {
   if (u->form != Form::Formatted) return kRecordTypeMismatch;
   status = beginWrite(*u);
   if (status != kOk) return status;
-  u->wbuf.append(text);
+  appendBytes(*u, text);
   u->partial = true;
-  if (copiesToConsole(unit, *u)) writeConsole(text);
+  if (copiesToConsole(*u)) writeConsole(text);
   return endWrite(*u);
 }
 
@@ -644,7 +809,7 @@ int flush(int unit) {
   Unit* u = findUnit(unit);
   if (u == nullptr) return kOk;
   int status = flushBuffer(*u);
-  if (u->stream == Stream::StdOut || copiesToConsole(unit, *u)) {
+  if (u->stream == Stream::StdOut || copiesToConsole(*u)) {
     int s = flushConsole();
     if (status == kOk) status = s;
   }
@@ -653,18 +818,18 @@ int flush(int unit) {
 
 int close(int unit) {
   if (!validUnit(unit)) return kBadUnit;
-  auto& units = state().units;
-  auto it = units.find(unit);
-  if (it == units.end()) return kOk;
+  RecioState& s = state();
+  auto it = s.units.find(unit);
+  if (it == s.units.end()) return kOk;
   int status = closeConnection(it->second);
-  units.erase(it);
+  disconnectUnit(s, it);
   return status;
 }
 
 void closeAll() {
-  auto& units = state().units;
-  for (auto& [number, u] : units) closeConnection(u);
-  units.clear();
+  RecioState& s = state();
+  for (auto& [number, u] : s.units) closeConnection(u);
+  disconnectAll(s);
   flushConsole();
 }
 
@@ -721,6 +886,7 @@ void setMirror(int unit, bool toStdout) {
   } else {
     state().mirrored.erase(unit);
   }
+  if (Unit* u = findUnit(unit)) u->mirror = toStdout;
 }
 
 bool isMirrored(int unit) { return state().mirrored.count(unit) != 0; }
@@ -730,7 +896,7 @@ void reset() {
   for (auto& [number, u] : s.units) {
     if (u.stream == Stream::File) fileCalls().close(u.fd);
   }
-  s.units.clear();
+  disconnectAll(s);
   s.mirrored.clear();
   connectStandardUnits(s);
 }
