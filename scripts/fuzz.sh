@@ -7,9 +7,13 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 secs=${1:-60}
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
 shopt -s nullglob
-for f in build/fuzz/*_fuzz; do
+targets=()
+for src in frame/*_fuzz.cpp combine/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
+((${#targets[@]})) || { echo "fuzz: no targets"; exit 0; }
+cmake --build --preset fuzz --target "${targets[@]}"
+for t in "${targets[@]}"; do
+  f=build/fuzz/$t
   name=$(basename "$f")
   seeds=()
   for d in frame/fuzz-seeds/"$name" combine/fuzz-seeds/"$name"; do
