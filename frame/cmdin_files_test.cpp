@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -166,10 +165,7 @@ class Journal : public CommandFiles {
   }
   std::vector<std::string> journal() {
     recio::flush(20);
-    std::ifstream in(dir_ + "/session.JNL");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return testing::slurpLines(dir_ + "/session.JNL");
   }
 };
 

@@ -5,12 +5,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +18,7 @@
 #include "frame/notixa.h"
 #include "frame/utilor.h"
 #include "platform/recio.h"
+#include "platform/test_files.h"
 
 namespace trevan::cmdin_test {
 
@@ -32,11 +30,9 @@ inline constexpr std::array<std::string_view, 2> kFormats = {"UNFORMATTED", "FOR
 class CommandInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/cmdin_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    ASSERT_TRUE(tmp_.made());
+    dir_ = tmp_.path();
+    cwd_.emplace(dir_);
     recio::reset();
     resetMessageLibraryForTests();
     resetUtilityModuleForTests();
@@ -47,14 +43,12 @@ class CommandInput : public ::testing::Test {
     recio::reset();
     resetMessageLibraryForTests();
     resetCommandInputForTests();
-    std::filesystem::current_path(oldDir_);
-    std::filesystem::remove_all(dir_);
+    cwd_.reset();
   }
 
-  // Writes `lines` to the file `name` (no final line feed when `lastEnded` is false).
+  // Writes `lines` to the file `name`, each ended by a line feed.
   static void writeFile(const std::string& name, const std::vector<std::string>& lines) {
-    std::ofstream out(name, std::ios::binary);
-    for (const std::string& l : lines) out << l << '\n';
+    testing::spit(name, testing::withLineEnds(lines));
   }
 
   // Starts the message library and the command input library with the
@@ -82,10 +76,7 @@ class CommandInput : public ::testing::Test {
   // The message log so far, one string per record.
   std::vector<std::string> logLines() {
     recio::flush(6);
-    std::ifstream in(dir_ + "/log.txt");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return testing::slurpLines(dir_ + "/log.txt");
   }
 
   // The whole message log so far as one text.
@@ -143,8 +134,9 @@ class CommandInput : public ::testing::Test {
 
   static constexpr long long kAborted = -999999999999LL;
 
-  std::string dir_;
-  std::filesystem::path oldDir_;
+  testing::TempDir tmp_{"cmdin_test"};            // the test's directory
+  std::string dir_;                               // its path
+  std::optional<testing::CurrentDirectory> cwd_;  // enters it for the test
 };
 
 }  // namespace trevan::cmdin_test

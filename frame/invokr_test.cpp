@@ -1,23 +1,18 @@
 #include "frame/invokr.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string>
+
+#include "frame/version_test_support.h"
+#include "platform/test_files.h"
 
 namespace trevan {
 namespace {
 
 void versionA(PaddedText& n, PaddedText& t, PaddedText& v, PaddedText& i, PaddedText& r,
               PaddedText& d) {
-  n.assign("ALPHA");
-  t.assign("First");
-  v.assign("1.0");
-  i.blank();
-  r.blank();
-  d.assign(" 3-NOV-2010");
+  testing::fillVersion({"ALPHA", "First", "1.0", "", "", " 3-NOV-2010"}, n, t, v, i, r, d);
 }
 void versionB(PaddedText& n, PaddedText& t, PaddedText& v, PaddedText& i, PaddedText& r,
               PaddedText& d) {
@@ -133,16 +128,11 @@ TEST_F(CallOut, TextBridges) {
 }
 
 TEST(RunOsCommand, WaitsAndGivesTheCommandNoInput) {
-  char dir[] = "/tmp/trevan-oscmdXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string out = std::string(dir) + "/out";
+  testing::TempDir dir("trevan-oscmd");
+  ASSERT_TRUE(dir.made());
+  const std::string out = dir.file("out");
   OSCMND("cat > " + out + "; echo done >> " + out + "   ");
-  std::ifstream in(out);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  EXPECT_EQ(ss.str(), "done\n");  // cat read nothing: its input is /dev/null
-  std::remove(out.c_str());
-  rmdir(dir);
+  EXPECT_EQ(testing::slurp(out), "done\n");  // cat read nothing: its input is /dev/null
 }
 
 }  // namespace

@@ -3,16 +3,13 @@
 #include "frame/notixa.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "frame/utilor.h"
 #include "platform/recio.h"
+#include "platform/test_files.h"
 
 namespace trevan {
 namespace {
@@ -20,22 +17,14 @@ namespace {
 constexpr int kLogUnit = 20;
 constexpr int kReportUnit = 21;
 
-// Reads a file as a list of lines.
-std::vector<std::string> readLines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testing::slurpLines;
 
 // A started library whose log goes to log.txt and whose reports (the
 // standard output unit) go to report.txt, in a fresh temporary directory.
 class MessageLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/notixa_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_TRUE(tmp_.made());
     recio::reset();
     resetMessageLibraryForTests();
     resetUtilityModuleForTests();
@@ -57,15 +46,14 @@ class MessageLibrary : public ::testing::Test {
     recio::reset();
     resetMessageLibraryForTests();
     resetUtilityModuleForTests();
-    std::filesystem::remove_all(dir_);
   }
   std::vector<std::string> log() {
     recio::flush(kLogUnit);
-    return readLines(dir_ + "/log.txt");
+    return slurpLines(dir_ + "/log.txt");
   }
   std::vector<std::string> report() {
     recio::flush(kReportUnit);
-    return readLines(dir_ + "/report.txt");
+    return slurpLines(dir_ + "/report.txt");
   }
   // Whether some report line contains `text`.
   bool reported(const std::string& text) {
@@ -73,7 +61,8 @@ class MessageLibrary : public ::testing::Test {
       if (line.find(text) != std::string::npos) return true;
     return false;
   }
-  std::string dir_;
+  testing::TempDir tmp_{"notixa_test"};  // the test's directory
+  const std::string dir_ = tmp_.path();  // its path
 };
 
 // `text` blank-padded to a buffer line.
@@ -381,7 +370,7 @@ TEST_F(MessageLibrary, LogUnitThatIsNotOpenIsNeverWritten) {
             0);
   MSGLOG("STILL LOST");
   recio::flush(33);
-  EXPECT_TRUE(readLines(dir_ + "/late.txt").empty());
+  EXPECT_TRUE(slurpLines(dir_ + "/late.txt").empty());
 }
 
 TEST_F(MessageLibrary, WithoutMessageWindowLinesAlsoGoToStandardOutput) {

@@ -4,13 +4,11 @@
 #include "frame/options.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/test_files.h"
 
 namespace trevan {
 namespace {
@@ -22,10 +20,10 @@ class OptionsTest : public ::testing::Test {
 
   // Parses `text` and returns what it printed on standard output.
   std::string parse(std::string_view text, int* errors = nullptr) {
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     const int e = ParseArgString(text);
     if (errors != nullptr) *errors = e;
-    return testing::internal::GetCapturedStdout();
+    return ::testing::internal::GetCapturedStdout();
   }
 
   // The given entry stored under exactly `name`, or null.
@@ -228,15 +226,15 @@ TEST_F(OptionsTest, ArgInfoSetsTheEchoLevel) {
 
 TEST_F(OptionsTest, ParseArgsCountsErrors) {
   const std::vector<std::string> one{"/A"};
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(ParseArgs(one), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Cmd.Line: Ambiguous match: /A has been ignored.\n"
             "Cmd.Line: 1 error in parsing of command line arguments.\n");
   const std::vector<std::string> two{"-LX", "/HEADER"};
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(ParseArgs(two), 2);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Cmd.Line: -L must stand by itself.\n"
             "Cmd.Line: /HEADER must have a value.\n"
             "Cmd.Line: 2 errors in parsing of command line arguments.\n");
@@ -348,10 +346,10 @@ TEST_F(OptionsTest, ParseCmdLineKeepsTheWholeLineAndTheExecutable) {
 
 TEST_F(OptionsTest, ListingOfGivenOptions) {
   parse("/NAME=TREVAN /NOINPUT-FILE");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(ListArgs(), 2);
   EXPECT_EQ(ARGLST(), 2);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "     /NAME = TREVAN\n     /INPUT-FILE = (no value specified)\n"
             "     /NAME = TREVAN\n     /INPUT-FILE = (no value specified)\n");
 }
@@ -362,28 +360,23 @@ class ArgFileTest : public OptionsTest {
  protected:
   void SetUp() override {
     OptionsTest::SetUp();
-    char pattern[] = "/tmp/trevan-options-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-    OptionsTest::TearDown();
+    ASSERT_TRUE(tmp_.made());
   }
   // Writes `text` (exactly, line ends included) to a file in the test's directory.
   std::string write(std::string_view name, std::string_view text) {
-    const std::string path = dir_ + "/" + std::string(name);
-    std::ofstream(path, std::ios::binary) << text;
+    const std::string path = tmp_.file(name);
+    testing::spit(path, text);
     return path;
   }
   // Runs ParseCmdLine with the option text and returns its standard output.
   std::string start(const std::string& options) {
     const std::vector<std::string> argv{"TREVAN", options};
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     ParseCmdLine("TREVAN", argv);
-    return testing::internal::GetCapturedStdout();
+    return ::testing::internal::GetCapturedStdout();
   }
-  std::string dir_;
+  testing::TempDir tmp_{"trevan-options"};  // the test's directory
+  const std::string dir_ = tmp_.path();     // its path
 };
 
 TEST_F(ArgFileTest, SectionsAndPrecedence) {
@@ -433,10 +426,10 @@ TEST_F(ArgFileTest, LinesThatFailAreReported) {
   ArgStatus status = ArgStatus::Found;
   EXPECT_EQ(GetTextArg("HEADER", status), "NONE");
   resetOptionsForTests();
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(ParseArgString("/ARGFILE='" + path + "'"), 0);
   EXPECT_EQ(ReadArgFile("TREVAN"), 2);
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
 }
 
 TEST_F(ArgFileTest, ArgInfoAllReportsTheFile) {

@@ -4,37 +4,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "frame/invokr.h"
+#include "platform/test_files.h"
 
 namespace trevan {
 namespace {
 
-std::string slurp(const std::string& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void spit(const std::string& p, const std::string& text) { std::ofstream(p) << text; }
+using testing::slurp;
+using testing::spit;
 
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/trevan-osutilXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
+  void SetUp() override { ASSERT_TRUE(tmp_.made()); }
   void TearDown() override {
-    DeleteTree(dir.c_str());
     resetOsUtilitiesForTests();
     resetCallOutForTests();
   }
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-  std::string dir;
+  std::string path(const std::string& name) const { return tmp_.file(name); }
+  testing::TempDir tmp_{"trevan-osutil"};  // the test's directory
+  const std::string dir = tmp_.path();     // its path
 };
 
 TEST(Paths, TakenApartAtEitherSeparator) {
@@ -163,10 +153,10 @@ TEST_F(TempDir, SystemEchoWritesTheCommandWhenAsked) {
   flag = 0;
   SysFlag('G', "SYSTEM", flag);
   EXPECT_EQ(flag, 1);
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   SystemEcho(("touch " + path("made")).c_str());
   SystemEcho(nullptr);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("touch "), std::string::npos);
   EXPECT_NE(out.find("Attempt to pass NULL string to system!\n"), std::string::npos);
   EXPECT_EQ(FileAccess(path("made").c_str(), ""), 1);

@@ -7,52 +7,37 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "platform/filecalls.h"
 #include "platform/recio.h"
+#include "platform/test_files.h"
 
 namespace trevan {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Writes `bytes` to the file `path`.
-void putFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// The bytes of the file `path`.
-std::string getFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::slurp;
+using testing::spit;
 
 // Runs each test in a fresh temporary directory with a fresh run time.
 class RecFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "recfiles-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    ASSERT_TRUE(tmp_.made());
+    cwd_.emplace(tmp_.path());
     recio::reset();
     platform::resetFileCallsForTests();
   }
   void TearDown() override {
     platform::resetFileCallsForTests();
     recio::reset();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    cwd_.reset();
   }
-  fs::path old_;
-  fs::path dir_;
+  testing::TempDir tmp_{"recfiles"};              // the test's directory
+  std::optional<testing::CurrentDirectory> cwd_;  // enters it for the test
 };
 
 TEST(FilnamTest, JoinsThePartsUpToTheirLengthInUse) {
@@ -80,13 +65,13 @@ TEST(FilnamTest, JoinsThePartsUpToTheirLengthInUse) {
 
 TEST_F(RecFilesTest, NewAndPrintKeepTheOldFileAsBackup) {
   for (std::string_view word : {"NEW", "PRINT"}) {
-    putFile("RUN1L1.FEM", "current\n");
-    putFile("RUN1L1.FEM.bak", "older backup\n");
+    spit("RUN1L1.FEM", "current\n");
+    spit("RUN1L1.FEM.bak", "older backup\n");
     int iostat = -99;
     OPNFIL(13, "", "RUN1L1", ".FEM", word, "FORMATTED", iostat);
     ASSERT_EQ(iostat, 0) << word;
-    EXPECT_EQ(getFile("RUN1L1.FEM.bak"), "current\n") << word;
-    EXPECT_EQ(getFile("RUN1L1.FEM"), "") << word;
+    EXPECT_EQ(slurp("RUN1L1.FEM.bak"), "current\n") << word;
+    EXPECT_EQ(slurp("RUN1L1.FEM"), "") << word;
     CLSUNT(13, iostat);
     EXPECT_EQ(iostat, 0);
   }
@@ -99,16 +84,16 @@ TEST_F(RecFilesTest, NewAndPrintKeepTheOldFileAsBackup) {
   // A name typed in other letter case reaches the existing file, which is
   // kept as the backup of the new one.
   fs::create_directory("out");
-  putFile("out/run1L1.FEM", "old loads\n");
+  spit("out/run1L1.FEM", "old loads\n");
   OPNFIL(13, "OUT\\", "RUN1L1", ".FEM", "NEW", "UNFORMATTED", iostat);
   EXPECT_EQ(iostat, 0);
-  EXPECT_EQ(getFile("out/run1L1.FEM.bak"), "old loads\n");
+  EXPECT_EQ(slurp("out/run1L1.FEM.bak"), "old loads\n");
   EXPECT_FALSE(fs::exists("out/run1L1.FEM"));
   EXPECT_TRUE(fs::exists("out/RUN1L1.FEM"));
 }
 
 TEST_F(RecFilesTest, StatusWords) {
-  putFile("in.txt", "one\ntwo\n");
+  spit("in.txt", "one\ntwo\n");
   struct Case {
     std::string_view word;
     std::string_view name;
@@ -132,7 +117,7 @@ TEST_F(RecFilesTest, StatusWords) {
       {"", "in.txt", -99, false, "one\ntwo\n"},
   };
   for (const Case& c : cases) {
-    putFile("in.txt", "one\ntwo\n");
+    spit("in.txt", "one\ntwo\n");
     fs::remove("new.txt");
     int iostat = -99;
     OPNFIL(11, "", c.name, "", c.word, "FORMATTED", iostat);
@@ -143,7 +128,7 @@ TEST_F(RecFilesTest, StatusWords) {
       CLSUNT(11, iostat);
     }
     if (!c.file.empty()) {
-      EXPECT_EQ(getFile(std::string(c.name)), c.file) << c.word << " " << c.name;
+      EXPECT_EQ(slurp(std::string(c.name)), c.file) << c.word << " " << c.name;
     }
   }
 
@@ -155,7 +140,7 @@ TEST_F(RecFilesTest, StatusWords) {
 }
 
 TEST_F(RecFilesTest, AppendKeepsItsPositionAndOtherOpensStartAtTheTop) {
-  putFile("log.txt", "first\n");
+  spit("log.txt", "first\n");
   int iostat = -99;
   OPNFIL(11, "", "log", ".txt", "APPEND", "FORMATTED", iostat);
   ASSERT_EQ(iostat, 0);
@@ -190,7 +175,7 @@ TEST_F(RecFilesTest, FormWords) {
       {"BINARY", recio::kBadKeyword, false, 0},
   };
   for (const Case& c : cases) {
-    putFile("f.dat", "keep\n");
+    spit("f.dat", "keep\n");
     int iostat = -99;
     OPNFIL(11, "", "f", ".dat", "NEW", c.form, iostat);
     EXPECT_EQ(iostat, c.iostat) << c.form;
@@ -199,7 +184,7 @@ TEST_F(RecFilesTest, FormWords) {
       EXPECT_EQ(recio::isFormatted(11), c.formatted) << c.form;
       EXPECT_EQ(recio::recordLength(11), c.recordLength) << c.form;
     } else {
-      EXPECT_EQ(getFile("f.dat"), "keep\n") << c.form << ": nothing moved or opened";
+      EXPECT_EQ(slurp("f.dat"), "keep\n") << c.form << ": nothing moved or opened";
       EXPECT_FALSE(fs::exists("f.dat.bak")) << c.form;
     }
     CLSUNT(11, iostat);
@@ -214,23 +199,23 @@ TEST_F(RecFilesTest, NamesTooLongForTheFieldOpenNothing) {
   fs::create_directory(std::string(200, 'd'));
   std::string name(60, 'n');
   std::string cut = (directory + name).substr(0, 255);
-  putFile(cut, "innocent\n");
+  spit(cut, "innocent\n");
   int iostat = -99;
   OPNFIL(11, directory, name, "", "NEW", "FORMATTED", iostat);
   EXPECT_EQ(iostat, recio::kBadFileName);
   EXPECT_FALSE(recio::isOpen(11));
-  EXPECT_EQ(getFile(cut), "innocent\n");
+  EXPECT_EQ(slurp(cut), "innocent\n");
   EXPECT_FALSE(fs::exists(cut + ".bak"));
 
   // A name that fits but whose backup name does not: the existing file is
   // not destroyed without its backup.
   std::string fits = std::string(200, 'd') + "/" + std::string(54, 'f');
   ASSERT_EQ(fits.size(), 255u);
-  putFile(fits, "precious\n");
+  spit(fits, "precious\n");
   OPNFIL(11, "", fits, "", "NEW", "FORMATTED", iostat);
   EXPECT_EQ(iostat, recio::kBadFileName);
   EXPECT_FALSE(recio::isOpen(11));
-  EXPECT_EQ(getFile(fits), "precious\n");
+  EXPECT_EQ(slurp(fits), "precious\n");
   // Without an existing file there is nothing to keep, and the open goes on.
   fs::remove(fits);
   OPNFIL(11, "", fits, "", "NEW", "FORMATTED", iostat);
@@ -238,25 +223,25 @@ TEST_F(RecFilesTest, NamesTooLongForTheFieldOpenNothing) {
 }
 
 TEST_F(RecFilesTest, AFailedBackupLeavesTheFileAlone) {
-  putFile("x.txt", "precious\n");
+  spit("x.txt", "precious\n");
   fs::create_directory("x.txt.bak");
-  putFile("x.txt.bak/inside", "");
+  spit("x.txt.bak/inside", "");
   int iostat = -99;
   OPNFIL(11, "", "x", ".txt", "NEW", "FORMATTED", iostat);
   EXPECT_EQ(iostat, recio::kOpenFailure);
   EXPECT_FALSE(recio::isOpen(11));
-  EXPECT_EQ(getFile("x.txt"), "precious\n");
+  EXPECT_EQ(slurp("x.txt"), "precious\n");
 }
 
 TEST_F(RecFilesTest, VariantsFixOneArgument) {
-  putFile("p.lis", "old listing\n");
+  spit("p.lis", "old listing\n");
   int iostat = -99;
   OPNPRT(11, "", "p", ".lis", "NEW", iostat);
   EXPECT_EQ(iostat, 0);
   EXPECT_TRUE(recio::isFormatted(11));
-  EXPECT_EQ(getFile("p.lis.bak"), "old listing\n");
+  EXPECT_EQ(slurp("p.lis.bak"), "old listing\n");
 
-  putFile("o.dat", "data\n");
+  spit("o.dat", "data\n");
   OPNOLD(12, "", "o", ".dat", "OLD", "UNFORMATTED", iostat);
   EXPECT_EQ(iostat, 0);
   EXPECT_FALSE(recio::isFormatted(12));
@@ -283,20 +268,20 @@ TEST_F(RecFilesTest, JournalHeader) {
   OPNHDR(14, "", "cmds", ".JNL", "NEW", iostat);
   ASSERT_EQ(iostat, 0);
   CLSUNT(14, iostat);
-  EXPECT_TRUE(isJournalHeader(getFile("cmds.JNL"))) << getFile("cmds.JNL");
+  EXPECT_TRUE(isJournalHeader(slurp("cmds.JNL"))) << slurp("cmds.JNL");
 
-  putFile("more.JNL", "MERGE\n");
+  spit("more.JNL", "MERGE\n");
   OPNHDR(14, "", "more", ".JNL", "APPEND", iostat);
   ASSERT_EQ(iostat, 0);
   CLSUNT(14, iostat);
-  std::string appended = getFile("more.JNL");
+  std::string appended = slurp("more.JNL");
   ASSERT_EQ(appended.substr(0, 6), "MERGE\n");
   EXPECT_TRUE(isJournalHeader(appended.substr(6))) << appended;
 
   OPNHDR(14, "", "print", ".JNL", "PRINT", iostat);
   ASSERT_EQ(iostat, 0);
   CLSUNT(14, iostat);
-  EXPECT_EQ(getFile("print.JNL"), "");
+  EXPECT_EQ(slurp("print.JNL"), "");
 }
 
 // A write that fails as on a full disk.
@@ -329,21 +314,21 @@ TEST_F(RecFilesTest, CloseAndOpenReportSystemFailures) {
 }
 
 TEST_F(RecFilesTest, Renfil) {
-  putFile("a.txt", "a\n");
-  putFile("b.txt", "b\n");
+  spit("a.txt", "a\n");
+  spit("b.txt", "b\n");
   int status = -99;
   RENFIL("a.txt", "b.txt", status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(getFile("b.txt"), "a\n");
+  EXPECT_EQ(slurp("b.txt"), "a\n");
   EXPECT_FALSE(fs::exists("a.txt"));
 
   RENFIL("gone.txt  ", "b.txt", status);
   EXPECT_EQ(status, 1) << "a missing old file is no failure";
-  EXPECT_EQ(getFile("b.txt"), "a\n");
+  EXPECT_EQ(slurp("b.txt"), "a\n");
 
   RENFIL("B.TXT", "c.txt", status);
   EXPECT_EQ(status, 0) << "names match without regard to case";
-  EXPECT_EQ(getFile("c.txt"), "a\n");
+  EXPECT_EQ(slurp("c.txt"), "a\n");
 
   RENFIL(std::string(256, 'x'), "c.txt", status);
   EXPECT_EQ(status, -2);

@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/recio.h"
+#include "platform/test_files.h"
 
 namespace trevan {
 namespace {
@@ -142,9 +141,7 @@ TEST(UtilityVersion, NamesTheModule) {
 class UtilityOutput : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/utilor_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_TRUE(tmp_.made());
     recio::reset();
     resetUtilityModuleForTests();
     ASSERT_EQ(recio::open(31, dir_ + "/out.txt", recio::Disposition::New,
@@ -156,16 +153,13 @@ class UtilityOutput : public ::testing::Test {
   void TearDown() override {
     recio::reset();
     resetUtilityModuleForTests();
-    std::filesystem::remove_all(dir_);
   }
   std::vector<std::string> lines() {
     recio::flush(31);
-    std::ifstream in(dir_ + "/out.txt");
-    std::vector<std::string> v;
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
+    return testing::slurpLines(dir_ + "/out.txt");
   }
-  std::string dir_;
+  testing::TempDir tmp_{"utilor_test"};  // the test's directory
+  const std::string dir_ = tmp_.path();  // its path
 };
 
 TEST_F(UtilityOutput, WindupAndWalkWriteTheirReports) {

@@ -6,9 +6,10 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
+
+#include "platform/test_files.h"
 
 namespace trevan::profile {
 namespace {
@@ -39,30 +40,16 @@ TEST(ProfileTest, FindsKeysOfTheirSectionOnly) {
 // scratch directory, restoring them afterwards.
 class ProfileSearchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string templ = (std::filesystem::temp_directory_path() / "trevan-prof-XXXXXX").string();
-    root_ = mkdtemp(templ.data());
-    if (const char* h = std::getenv("HOME")) home_ = h;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME")) xdg_ = x;
-    setenv("HOME", root_.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-    setSystemProfileDirectoryForTests(root_ + "/etc");
-  }
-  void TearDown() override {
-    if (home_) setenv("HOME", home_->c_str(), 1); else unsetenv("HOME");
-    if (xdg_) setenv("XDG_CONFIG_HOME", xdg_->c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
-    resetProfileForTests();
-    std::filesystem::remove_all(root_);
-  }
+  void SetUp() override { setSystemProfileDirectoryForTests(root_ + "/etc"); }
+  void TearDown() override { resetProfileForTests(); }
   void write(const std::string& relative, const std::string& text) {
-    const std::filesystem::path p = std::filesystem::path(root_) / relative;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p) << text;
+    testing::spit(std::filesystem::path(root_) / relative, text);
   }
 
-  std::string root_;
-  std::optional<std::string> home_;
-  std::optional<std::string> xdg_;
+  testing::TempDir tmp_{"trevan-prof"};                       // the scratch directory
+  const std::string root_ = tmp_.path();                      // its path
+  testing::EnvSetting home_{"HOME", root_};                   // HOME, put back afterwards
+  testing::EnvSetting xdg_{"XDG_CONFIG_HOME", std::nullopt};  // unset, put back afterwards
 };
 
 TEST_F(ProfileSearchTest, UserDirectoryFirstThenSystemDirectory) {
