@@ -95,6 +95,15 @@ class HelpMenu : public CommandInput {
     return n;
   }
 
+  // The installation text of the system identity, as SYSIDN works it out.
+  static std::string installationText() {
+    PaddedText installation(50), processor(50), os(80);
+    int cpuId = 0;
+    int letterCase = 0;
+    SYSIDN(installation, processor, os, cpuId, letterCase);
+    return std::string(installation.trimmed());
+  }
+
   // Calls the entry routine `routine` with the entry name `entry`.
   static void show(TextRoutine routine, std::string_view entry) {
     PaddedText name(entry, kHelpEntryWidth);
@@ -144,11 +153,7 @@ TEST_F(HelpMenu, SupportText) {
   start({});
   registerVersions();
   // The installation text comes from the configuration and the computer name.
-  PaddedText installation(50), processor(50), os(80);
-  int cpuId = 0;
-  int letterCase = 0;
-  SYSIDN(installation, processor, os, cpuId, letterCase);
-  const std::string site(installation.trimmed());
+  const std::string site = installationText();
   show(HLPSUP, "SUPPORT");
   EXPECT_EQ(logText(),
             "       Please enclose the following information at a support request:\n"
@@ -179,11 +184,7 @@ TEST_F(HelpMenu, TextsAreWrittenOnlyForTheirOwnEntry) {
   // Without a program version routine SUPPORT has nothing to tell.
   resetCallOutForTests();
   // The installation text comes from the configuration and the computer name.
-  PaddedText installation(50), processor(50), os(80);
-  int cpuId = 0;
-  int letterCase = 0;
-  SYSIDN(installation, processor, os, cpuId, letterCase);
-  const std::string site(installation.trimmed());
+  const std::string site = installationText();
   show(HLPSUP, "SUPPORT");
   EXPECT_EQ(logText(), "");
 }

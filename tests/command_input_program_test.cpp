@@ -13,23 +13,20 @@ namespace {
 namespace fs = std::filesystem;
 using trevan::testing::slurp;
 
+// Runs of the program with its command input, in a fresh working directory.
 class CommandInputProgram : public trevan::testing::ProgramTest {
  protected:
-  // Runs trevan in the working directory with `args`, standard input from
-  // `input`; returns its exit code (-1 when it did not exit normally).
-  int run(const std::string& args, const std::string& input = "") {
-    return trevan::testing::runProgram(dir_, args, input).code;
-  }
-
   // Copies the loads files of the shipped examples into the working directory.
   void copyExampleLoads() {
     for (const char* name : {"AL1.FEM", "BL1.FEM", "UL1.FEM"}) copyExample(name, dir_);
   }
 
+  // Writes `text` to the file `name` of the working directory.
   void write(const std::string& name, const std::string& text) {
     trevan::testing::spit(dir_ / name, text);
   }
 
+  // The message log of the runs so far.
   std::string log() { return slurp(dir_ / "TREVAN.MLG"); }
 };
 

@@ -69,6 +69,12 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(tmp_.made()) << "no temporary directory"; }
 
+  // Runs the program in the working directory with `args`, standard input
+  // from `input`; returns its exit code (-1 when it did not exit normally).
+  int run(const std::string& args, const std::string& input = "") {
+    return runProgram(dir_, args, input).code;
+  }
+
   // Copies the shipped example file `name` into the directory `to`.
   static void copyExample(const std::string& name, const std::filesystem::path& to) {
     std::filesystem::copy_file(std::filesystem::path(TREVAN_SOURCE_DIR) / "examples" / name,

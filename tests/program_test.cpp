@@ -14,14 +14,7 @@ namespace fs = std::filesystem;
 using trevan::testing::slurp;
 
 // A fresh working directory for one run of the program.
-class Program : public trevan::testing::ProgramTest {
- protected:
-  // Runs trevan in the working directory with `args`, standard input from
-  // `input`; returns its exit code (-1 when it did not exit normally).
-  int run(const std::string& args, const std::string& input = "") {
-    return trevan::testing::runProgram(dir_, args, input).code;
-  }
-};
+class Program : public trevan::testing::ProgramTest {};
 
 TEST_F(Program, BatchRunWritesItsLogAndEndsWithCodeZero) {
   EXPECT_EQ(run("-LINE /FORCED-EXIT"), 0) << slurp(dir_ / "stderr.txt");
