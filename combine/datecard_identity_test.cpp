@@ -2,37 +2,21 @@
 // configured installation: every character of its four text lines.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "combine/loadsfile.h"
-#include "frame/config.h"
-#include "frame/sysid.h"
 #include "frame/test_scratch.h"
-#include "platform/recio.h"
 #include "platform/sysinfo.h"
 
 namespace trevan {
 namespace {
 
 TEST(DateCardIdentityTest, LinesShowDateTimeProgramComputerInstallationAndUser) {
-  recio::reset();
-  resetConfigLinesForTests();
-  resetSystemIdentityForTests();
-  std::optional<testing::ScratchHome> home;
-  home.emplace();
-  sysinfo::FakeSystem f;
-  f.time = {2024, 3, 7, 9, 5, 3, 250};
-  f.computer = "yard-pc";
-  f.user = "erik";
-  f.processorType = 8664;
-  f.os = {"Linux", 6, 8, 12};
-  sysinfo::useFakeSystemForTests(f);
-  home->write("default/etc/q47cnfg", "  INSTALLATION NorthYard\n");
-  int status = 0;
-  CFGRED(99, "TREVAN", status);
-  ASSERT_EQ(status, 0);
+  sysinfo::FakeSystem f = testing::fixedSystem();
+  f.adapters.clear();
+  testing::FixedIdentity identity(f);
+  ASSERT_NO_FATAL_FAILURE(identity.home().configure({"INSTALLATION NorthYard"}));
 
   std::vector<PaddedText> lines(4, PaddedText(72));
   DATHDR("TREVAN", "5.4-09", "18-JAN-2011", 4, lines);
@@ -41,12 +25,6 @@ TEST(DateCardIdentityTest, LinesShowDateTimeProgramComputerInstallationAndUser) 
   EXPECT_EQ(lines[1].str(), blank8 + "PROGRAM:  TAVRO TREVAN        VERSION:      5.4-09 18-JAN-2011  ");
   EXPECT_EQ(lines[2].str(), blank8 + "COMPUTER: 8664 LINUX 6.8 [12] INSTALLATION: NORTHYARD YARD-P    ");
   EXPECT_EQ(lines[3].str(), blank8 + "USER:     ERIK                ACCOUNT:                          ");
-
-  sysinfo::resetSysInfoForTests();
-  resetSystemIdentityForTests();
-  home.reset();
-  resetConfigLinesForTests();
-  recio::reset();
 }
 
 }  // namespace

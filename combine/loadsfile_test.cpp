@@ -17,6 +17,7 @@
 
 #include "platform/filecalls.h"
 #include "platform/recio.h"
+#include "platform/test_files.h"
 
 namespace trevan {
 namespace {
@@ -27,18 +28,15 @@ constexpr int kUnit = 21;
 class LoadsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/loadsfile_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_TRUE(tmp_.made());
     recio::reset();
     resetCardLookaheadForTests();
   }
   void TearDown() override {
     platform::resetFileCallsForTests();
     recio::reset();
-    std::filesystem::remove_all(dir_);
   }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string path(const std::string& name) const { return tmp_.file(name); }
 
   // Writes `cards` to a new file; returns the record counter.
   int writeCards(const std::string& file, bool formatted, std::vector<LoadsCard> cards) {
@@ -102,10 +100,10 @@ class LoadsFileTest : public ::testing::Test {
   }
 
   void writeBytes(const std::string& file, const std::string& bytes) {
-    std::ofstream(path(file), std::ios::binary) << bytes;
+    testing::spit(path(file), bytes);
   }
 
-  std::string dir_;
+  testing::TempDir tmp_{"loadsfile_test"};  // the test's directory
 };
 
 // A card of `name` with `values` and text lines.
