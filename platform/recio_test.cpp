@@ -13,31 +13,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/filecalls.h"
+#include "platform/test_files.h"
 
 namespace trevan::recio {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Writes `bytes` to the file `path`.
-void putFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// The bytes of the file `path`.
-std::string getFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::slurp;
+using testing::spit;
 
 // A 4-byte little-endian count.
 std::string le32(std::uint32_t n) {
@@ -64,22 +53,19 @@ std::vector<std::string> readAll(int unit, int& status) {
 class RecioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "recio-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    ASSERT_TRUE(tmp_.made());
+    cwd_.emplace(dir_);
     reset();
     platform::resetFileCallsForTests();
   }
   void TearDown() override {
     platform::resetFileCallsForTests();
     reset();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    cwd_.reset();
   }
-  fs::path old_;
-  fs::path dir_;
+  testing::TempDir tmp_{"recio"};                 // the test's directory
+  const fs::path dir_{tmp_.path()};               // its path
+  std::optional<testing::CurrentDirectory> cwd_;  // enters it for the test
 };
 
 TEST_F(RecioTest, FormattedLinesAreReadWithTheirEndings) {
@@ -98,7 +84,7 @@ TEST_F(RecioTest, FormattedLinesAreReadWithTheirEndings) {
       {"  blanks kept  \n", {"  blanks kept  "}},
   };
   for (const Case& c : cases) {
-    putFile("f.txt", c.bytes);
+    spit("f.txt", c.bytes);
     ASSERT_EQ(open(11, "f.txt", Disposition::ReadOnly, Form::Formatted), kOk);
     int status = 0;
     EXPECT_EQ(readAll(11, status), c.records) << c.bytes;
@@ -126,7 +112,7 @@ TEST_F(RecioTest, LinesCrossingBufferRefillsStayWhole) {
   bytes += huge + "\r\n";
   lines.push_back("after");
   bytes += "after\n";
-  putFile("big.txt", bytes);
+  spit("big.txt", bytes);
   ASSERT_EQ(open(11, "big.txt", Disposition::ReadOnly, Form::Formatted), kOk);
   std::string_view view;
   std::size_t n = 0;
@@ -146,7 +132,7 @@ TEST_F(RecioTest, WrittenRecordsRoundTrip) {
   EXPECT_EQ(write(12, ""), kOk);
   EXPECT_EQ(write(12, "third  "), kOk);
   EXPECT_EQ(close(12), kOk);
-  EXPECT_EQ(getFile("out.txt"), "first\n\nthird  \n");
+  EXPECT_EQ(slurp("out.txt"), "first\n\nthird  \n");
 
   std::vector<std::string> records = {"", "12345678", std::string(1000, 'x'),
                                       std::string((2u << 20) + 3, 'y'), "tail"};
@@ -155,7 +141,7 @@ TEST_F(RecioTest, WrittenRecordsRoundTrip) {
   EXPECT_EQ(close(13), kOk);
   std::string expected;
   for (const auto& r : records) expected += framed(r);
-  EXPECT_EQ(getFile("out.bin"), expected);
+  EXPECT_EQ(slurp("out.bin"), expected);
 
   ASSERT_EQ(open(13, "out.bin", Disposition::Old, Form::Unformatted), kOk);
   int status = 0;
@@ -171,9 +157,9 @@ TEST_F(RecioTest, PartialWritesContinueTheLine) {
   EXPECT_EQ(write(12, "next"), kOk);
   EXPECT_EQ(writePartial(12, " left open"), kOk);
   EXPECT_EQ(flush(12), kOk);
-  EXPECT_EQ(getFile("p.txt"), " COMMAND: MORE answer\nnext\n left open");
+  EXPECT_EQ(slurp("p.txt"), " COMMAND: MORE answer\nnext\n left open");
   EXPECT_EQ(close(12), kOk);
-  EXPECT_EQ(getFile("p.txt"), " COMMAND: MORE answer\nnext\n left open\n");
+  EXPECT_EQ(slurp("p.txt"), " COMMAND: MORE answer\nnext\n left open\n");
 
   ASSERT_EQ(open(13, "u.bin", Disposition::New, Form::Unformatted), kOk);
   EXPECT_EQ(writePartial(13, "x"), kRecordTypeMismatch);
@@ -201,7 +187,7 @@ TEST_F(RecioTest, CorruptUnformattedFilesGiveAStatusNotData) {
       {"text file read as unformatted", "BNLOAD    1.0 2.0\n", 0, kBadUnformatted},
   };
   for (const Case& c : cases) {
-    putFile("c.bin", c.bytes);
+    spit("c.bin", c.bytes);
     ASSERT_EQ(open(11, "c.bin", Disposition::ReadOnly, Form::Unformatted), kOk);
     std::string record;
     for (int i = 0; i < c.goodRecords; ++i) {
@@ -220,7 +206,7 @@ TEST_F(RecioTest, CorruptUnformattedFilesGiveAStatusNotData) {
 }
 
 TEST_F(RecioTest, OpenStatuses) {
-  putFile("exists.txt", "x\n");
+  spit("exists.txt", "x\n");
   fs::create_directory("adir");
   struct Case {
     const char* what;
@@ -249,7 +235,7 @@ TEST_F(RecioTest, OpenStatuses) {
     EXPECT_EQ(isOpen(c.unit), c.status == kOk) << c.what;
     close(c.unit);
   }
-  EXPECT_EQ(getFile("exists.txt"), "x\n") << "opening OLD or UNKNOWN keeps the contents";
+  EXPECT_EQ(slurp("exists.txt"), "x\n") << "opening OLD or UNKNOWN keeps the contents";
   EXPECT_TRUE(fs::exists("fresh.txt"));
 }
 
@@ -263,35 +249,35 @@ TEST_F(RecioTest, TransferStatuses) {
   EXPECT_EQ(read(6, record), kNotOpenForReading);
   EXPECT_EQ(write(5, "x"), kWriteToReadOnly);
 
-  putFile("r.txt", "line\n");
+  spit("r.txt", "line\n");
   ASSERT_EQ(open(11, "r.txt", Disposition::ReadOnly, Form::Formatted), kOk);
   EXPECT_EQ(write(11, "x"), kWriteToReadOnly);
   EXPECT_EQ(close(11), kOk);
-  EXPECT_EQ(getFile("r.txt"), "line\n");
+  EXPECT_EQ(slurp("r.txt"), "line\n");
 }
 
 TEST_F(RecioTest, AppendPositionsAtTheEnd) {
-  putFile("a.txt", "one\ntwo\n");
+  spit("a.txt", "one\ntwo\n");
   ASSERT_EQ(open(12, "a.txt", Disposition::Append, Form::Formatted), kOk);
   EXPECT_EQ(write(12, "three"), kOk);
   EXPECT_EQ(close(12), kOk);
-  EXPECT_EQ(getFile("a.txt"), "one\ntwo\nthree\n");
+  EXPECT_EQ(slurp("a.txt"), "one\ntwo\nthree\n");
 
-  putFile("b.txt", "one\nunended");
+  spit("b.txt", "one\nunended");
   ASSERT_EQ(open(12, "b.txt", Disposition::Append, Form::Formatted), kOk);
   EXPECT_EQ(write(12, "two"), kOk);
   EXPECT_EQ(close(12), kOk);
-  EXPECT_EQ(getFile("b.txt"), "one\nunended\ntwo\n") << "the last line is not run on";
+  EXPECT_EQ(slurp("b.txt"), "one\nunended\ntwo\n") << "the last line is not run on";
 
-  putFile("c.bin", framed("R1"));
+  spit("c.bin", framed("R1"));
   ASSERT_EQ(open(12, "c.bin", Disposition::Append, Form::Unformatted), kOk);
   EXPECT_EQ(write(12, "R2"), kOk);
   EXPECT_EQ(close(12), kOk);
-  EXPECT_EQ(getFile("c.bin"), framed("R1") + framed("R2"));
+  EXPECT_EQ(slurp("c.bin"), framed("R1") + framed("R2"));
 }
 
 TEST_F(RecioTest, WritingAfterReadingEndsTheFileThere) {
-  putFile("s.txt", "1\n2\n3\n");
+  spit("s.txt", "1\n2\n3\n");
   ASSERT_EQ(open(12, "s.txt", Disposition::Old, Form::Formatted), kOk);
   std::string record;
   ASSERT_EQ(read(12, record), kOk);
@@ -301,17 +287,17 @@ TEST_F(RecioTest, WritingAfterReadingEndsTheFileThere) {
   int status = 0;
   EXPECT_EQ(readAll(12, status), (std::vector<std::string>{"1", "X"}));
   EXPECT_EQ(close(12), kOk);
-  EXPECT_EQ(getFile("s.txt"), "1\nX\n");
+  EXPECT_EQ(slurp("s.txt"), "1\nX\n");
 
-  putFile("t.txt", "1\n2\n3\n");
+  spit("t.txt", "1\n2\n3\n");
   ASSERT_EQ(open(12, "t.txt", Disposition::Old, Form::Formatted), kOk);
   EXPECT_EQ(write(12, "first"), kOk);
   EXPECT_EQ(close(12), kOk);
-  EXPECT_EQ(getFile("t.txt"), "first\n") << "a write at the start rewrites the file";
+  EXPECT_EQ(slurp("t.txt"), "first\n") << "a write at the start rewrites the file";
 }
 
 TEST_F(RecioTest, UnitsShareFilesAndReplaceConnections) {
-  putFile("in.txt", "a\nb\nc\n");
+  spit("in.txt", "a\nb\nc\n");
   ASSERT_EQ(open(11, "in.txt", Disposition::ReadOnly, Form::Formatted), kOk);
   ASSERT_EQ(open(12, "in.txt", Disposition::ReadOnly, Form::Formatted), kOk);
   std::string r1, r2;
@@ -332,7 +318,7 @@ TEST_F(RecioTest, UnitsShareFilesAndReplaceConnections) {
   ASSERT_EQ(open(15, "x.txt", Disposition::New, Form::Formatted), kOk);
   EXPECT_EQ(write(15, "kept"), kOk);
   ASSERT_EQ(open(15, "y.bin", Disposition::New, Form::Unformatted), kOk);
-  EXPECT_EQ(getFile("x.txt"), "kept\n");
+  EXPECT_EQ(slurp("x.txt"), "kept\n");
   EXPECT_FALSE(isFormatted(15));
   EXPECT_TRUE(isFileOpen("y.bin"));
   EXPECT_FALSE(isFileOpen("x.txt"));
@@ -362,11 +348,11 @@ TEST_F(RecioTest, ScratchFilesHaveNoNameAndVanish) {
 
 TEST_F(RecioTest, NamesMatchWithoutRegardToCase) {
   fs::create_directories("out/Sub");
-  putFile("out/run1L1.FEM", "lower\n");
-  putFile("both.txt", "lower\n");
-  putFile("BOTH.TXT", "upper\n");
-  putFile("Ab", "Ab\n");
-  putFile("aB", "aB\n");
+  spit("out/run1L1.FEM", "lower\n");
+  spit("both.txt", "lower\n");
+  spit("BOTH.TXT", "upper\n");
+  spit("Ab", "Ab\n");
+  spit("aB", "aB\n");
 
   struct Case {
     std::string name;
@@ -400,7 +386,7 @@ TEST_F(RecioTest, NamesMatchWithoutRegardToCase) {
 }
 
 TEST_F(RecioTest, StandardUnitsAndMirroring) {
-  putFile("stdin.txt", "typed line\r\nsecond\n");
+  spit("stdin.txt", "typed line\r\nsecond\n");
   int savedIn = ::dup(0);
   int fd = ::open("stdin.txt", O_RDONLY);
   ASSERT_GE(fd, 0);
@@ -422,28 +408,28 @@ TEST_F(RecioTest, StandardUnitsAndMirroring) {
   ASSERT_EQ(open(6, "log.mlg", Disposition::New, Form::Formatted), kOk);
   setMirror(6, true);
   EXPECT_TRUE(isMirrored(6));
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(writePartial(6, " PROMPT:"), kOk);
   EXPECT_EQ(write(6, " echo"), kOk);
   EXPECT_EQ(write(6, "message"), kOk);
   ASSERT_EQ(open(21, "quiet.txt", Disposition::New, Form::Formatted), kOk);
   EXPECT_EQ(write(21, "not copied"), kOk);
   std::fflush(stdout);
-  std::string shown = testing::internal::GetCapturedStdout();
+  std::string shown = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(shown, " PROMPT: echo\nmessage\n");
   EXPECT_EQ(close(6), kOk);
-  EXPECT_EQ(getFile("log.mlg"), " PROMPT: echo\nmessage\n");
+  EXPECT_EQ(slurp("log.mlg"), " PROMPT: echo\nmessage\n");
   EXPECT_TRUE(isMirrored(6)) << "the setting belongs to the unit number";
   setMirror(6, false);
   EXPECT_FALSE(isMirrored(6));
 
   reset();
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(write(6, "to stdout"), kOk);
   setMirror(6, true);
   EXPECT_EQ(write(6, "once"), kOk) << "standard output is not copied onto itself";
   EXPECT_EQ(flush(6), kOk);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "to stdout\nonce\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "to stdout\nonce\n");
 }
 
 // ---- Injected failures -----------------------------------------------------
@@ -530,7 +516,7 @@ int readOnlyFileOpen(const char* path, int flags, mode_t mode) {
 }
 
 TEST_F(RecioTest, OldFileWithoutWritePermissionIsOpenedForReading) {
-  putFile("ro.txt", "kept\n");
+  spit("ro.txt", "kept\n");
   platform::fileCalls().open = readOnlyFileOpen;
   ASSERT_EQ(open(11, "ro.txt", Disposition::Old, Form::Formatted), kOk);
   std::string record;
@@ -539,11 +525,11 @@ TEST_F(RecioTest, OldFileWithoutWritePermissionIsOpenedForReading) {
   EXPECT_EQ(write(11, "x"), kReadOnly);
   EXPECT_EQ(open(12, "ro.txt", Disposition::Append, Form::Formatted), kAccessDenied);
   EXPECT_EQ(close(11), kOk);
-  EXPECT_EQ(getFile("ro.txt"), "kept\n");
+  EXPECT_EQ(slurp("ro.txt"), "kept\n");
 }
 
 TEST_F(RecioTest, InjectedOpenFailuresGiveTheirStatus) {
-  putFile("there.txt", "x\n");
+  spit("there.txt", "x\n");
   struct Case {
     int (*openCall)(const char*, int, mode_t);
     Disposition disposition;
@@ -591,7 +577,7 @@ TEST_F(RecioTest, DiskFullIsReportedOnWriteFlushAndClose) {
 }
 
 TEST_F(RecioTest, ReadFailuresGiveAReadStatus) {
-  putFile("r.txt", "a\nb\n");
+  spit("r.txt", "a\nb\n");
   ASSERT_EQ(open(11, "r.txt", Disposition::ReadOnly, Form::Formatted), kOk);
   platform::fileCalls().read = brokenRead;
   std::string record;
@@ -623,7 +609,7 @@ TEST_F(RecioTest, InterchangesRecordsWithGfortran) {
   EXPECT_EQ(write(13, "        " + reals(0.5f, 0.0f, 1.0e10f, -1.0e-5f)), kOk);
   EXPECT_EQ(close(13), kOk);
 
-  putFile("prog.f90",
+  spit("prog.f90",
           "program interchange\n"
           "  character(len=8) :: name\n"
           "  real :: v(4)\n"
@@ -645,11 +631,11 @@ TEST_F(RecioTest, InterchangesRecordsWithGfortran) {
           "  write(*, '(A,I0)') 'END ', ios\n"
           "  close(12)\n"
           "end program interchange\n");
-  ASSERT_TRUE(run("gfortran -o prog prog.f90 2>compile.err")) << getFile("compile.err");
-  ASSERT_TRUE(run("./prog > prog.out 2>&1")) << getFile("prog.out");
+  ASSERT_TRUE(run("gfortran -o prog prog.f90 2>compile.err")) << slurp("compile.err");
+  ASSERT_TRUE(run("./prog > prog.out 2>&1")) << slurp("prog.out");
 
   // The Fortran program read our records (and met the end of file there).
-  EXPECT_EQ(getFile("prog.out"),
+  EXPECT_EQ(slurp("prog.out"),
             "BNLOAD    1.00000000E+00  2.50000000E+00 -3.00000000E+00  7.20000000E+01\n"
             "          5.00000000E-01  0.00000000E+00  1.00000000E+10 -9.99999975E-06\n"
             "END -1\n");
