@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "frame/options.h"
 #include "frame/shell.h"
 #include "frame/version_test_support.h"
+#include "platform/test_files.h"
 #include "platform/winsys.h"
 #include "platform/xvfb_test_support.h"
 
@@ -37,15 +37,10 @@ class ShellX11Test : public ::testing::Test {
     resetAll();
     server_ = std::make_unique<testing::Xvfb>();
     if (!server_->running()) GTEST_SKIP() << "Xvfb did not start";
-    shot_ = (std::filesystem::temp_directory_path() /
-             ("trevan-shell-" + std::to_string(getpid()) + ".xwd"))
-                .string();
   }
   void TearDown() override {
     resetAll();
     server_.reset();
-    std::error_code ec;
-    std::filesystem::remove(shot_, ec);
   }
   static void resetAll() {
     resetShellForTests();
@@ -68,7 +63,8 @@ class ShellX11Test : public ::testing::Test {
   }
 
   std::unique_ptr<testing::Xvfb> server_;
-  std::string shot_;
+  testing::TempDir shots_{"trevan-shell"};              // where the screenshots go
+  const std::string shot_ = shots_.file("shot.xwd");  // the screenshot file
 };
 
 TEST_F(ShellX11Test, MessageWindowShowsIssuedLinesAndComesBackWhereItWas) {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/test_files.h"
 #include "platform/winsys_memory.h"
 #include "platform/xvfb_test_support.h"
 
@@ -171,11 +171,9 @@ TEST_F(WinsysX11, WindowShowsItsBackingStoreAndKeepsItsPlace) {
   EXPECT_EQ(d.windowRect(w), (Rect{50, 60, 250, 160}));
   EXPECT_EQ(d.title(w), "winsys test");
 
-  const std::string file =
-      (std::filesystem::temp_directory_path() / ("winsys-" + std::to_string(getpid()) + ".xwd"))
-          .string();
-  const auto shot = testing::takeScreenshot(server_->display(), "winsys test", file);
-  std::filesystem::remove(file);
+  const testing::TempDir shots("winsys");
+  const auto shot =
+      testing::takeScreenshot(server_->display(), "winsys test", shots.file("shot.xwd"));
   ASSERT_TRUE(shot.has_value());
   EXPECT_EQ(shot->width, 200);
   EXPECT_EQ(shot->height, 100);
