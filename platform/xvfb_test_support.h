@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/test_files.h"
+
 extern char** environ;
 
 // The leak checker's suppressions of the X and font libraries' own caches.
@@ -96,13 +98,11 @@ class Xvfb {
     close(fds[0]);
     if (number.empty()) return;
     display_ = ":" + number;
-    if (const char* old = std::getenv("DISPLAY")) saved_ = old;
-    setenv("DISPLAY", display_.c_str(), 1);
+    displayVariable_.emplace("DISPLAY", display_);
   }
 
   ~Xvfb() {
-    if (saved_) setenv("DISPLAY", saved_->c_str(), 1);
-    else unsetenv("DISPLAY");
+    displayVariable_.reset();
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       int status = 0;
@@ -119,9 +119,9 @@ class Xvfb {
   const std::string& display() const { return display_; }
 
  private:
-  pid_t pid_ = 0;                     // the server process
-  std::string display_;               // ":N" once it is ready
-  std::optional<std::string> saved_;  // DISPLAY before the test
+  pid_t pid_ = 0;                               // the server process
+  std::string display_;                        // ":N" once it is ready
+  std::optional<EnvSetting> displayVariable_;  // DISPLAY set to the server while it runs
 };
 
 // A screenshot read from an xwd file (24 or 32 bits per pixel).
