@@ -67,6 +67,7 @@ inline ProgramResult runProgram(const std::filesystem::path& dir, const std::str
 // A test with a fresh working directory for runs of the program, removed at its end.
 class ProgramTest : public ::testing::Test {
  protected:
+  // Fails the test when the directory could not be made.
   void SetUp() override { ASSERT_TRUE(tmp_.made()) << "no temporary directory"; }
 
   // Runs the program in the working directory with `args`, standard input
