@@ -85,7 +85,9 @@ void PRGBEG(std::string_view name, std::string_view title, std::string_view vers
   values.fill(PaddedText(132));
   int count = 0;
   CFGKEY("GET", "INSTALLATION", values, kMaxInstallationValues, count);
-  PaddedText installation = joinInstallationValues(values, count);
+  // The first value starts the text even when the key is missing: the
+  // configuration then answers "," in every value, and nothing is stored.
+  PaddedText installation = joinInstallationValues(values, std::max(count, 1));
   if (installation.trimmed() != ",") NAMVAL("PUT", "INSTALLATION", installation);
 
   started = 1;
