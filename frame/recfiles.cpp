@@ -168,9 +168,31 @@ void FILNAM(std::string_view directory, std::string_view name, std::string_view 
 void OPNFIL(int unit, std::string_view directory, std::string_view name,
             std::string_view extension, std::string_view status, std::string_view form,
             int& iostat) {
-  // 1. The name; one that does not fit the field would open another file.
+  // The status word first: one outside the table opens nothing and leaves
+  // the I/O status as it was, whatever the other arguments hold.
+  std::string_view word = trimBlanks(firstChars(status, kStatusWordLength));
+  recio::Disposition disposition;
+  if (word == "OLD") {
+    disposition = recio::Disposition::Old;
+  } else if (word == "READ") {
+    disposition = recio::Disposition::ReadOnly;
+  } else if (word == "APPEND") {
+    disposition = recio::Disposition::Append;
+  } else if (word == "NEW" || word == "PRINT") {
+    disposition = recio::Disposition::New;
+  } else if (word == "SCRATCH") {
+    disposition = recio::Disposition::Scratch;
+  } else if (word == "UNKNOWN") {
+    disposition = recio::Disposition::Unknown;
+  } else {
+    return;
+  }
+
+  // The name; one that does not fit the field would open another file (a
+  // scratch file has no name).
   std::size_t full = static_cast<std::size_t>(TRMLEN(directory) + TRMLEN(name) + TRMLEN(extension));
-  if (full > static_cast<std::size_t>(kMaxFileNameLength)) {
+  if (disposition != recio::Disposition::Scratch &&
+      full > static_cast<std::size_t>(kMaxFileNameLength)) {
     iostat = recio::kBadFileName;
     return;
   }
@@ -178,7 +200,7 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name,
   FILNAM(directory, name, extension, fileName);
   std::string path(fileName.trimmed());
 
-  // 2. and 3. The form word and the record length after "=".
+  // The form word and the record length after "=".
   PaddedText formField(firstChars(form, kFormWordLength), kFormWordLength);
   std::string_view formWord = formField.view();
   int recordLength = 0;
@@ -201,25 +223,6 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name,
     return;
   }
 
-  // 4. The status word.
-  std::string_view word = trimBlanks(firstChars(status, kStatusWordLength));
-  recio::Disposition disposition;
-  if (word == "OLD") {
-    disposition = recio::Disposition::Old;
-  } else if (word == "READ") {
-    disposition = recio::Disposition::ReadOnly;
-  } else if (word == "APPEND") {
-    disposition = recio::Disposition::Append;
-  } else if (word == "NEW" || word == "PRINT") {
-    disposition = recio::Disposition::New;
-  } else if (word == "SCRATCH") {
-    disposition = recio::Disposition::Scratch;
-  } else if (word == "UNKNOWN") {
-    disposition = recio::Disposition::Unknown;
-  } else {
-    return;
-  }
-
   if (disposition == recio::Disposition::New && !path.empty()) {
     std::string existing = recio::resolveName(path, false);
     int renameStatus = 0;
@@ -230,7 +233,7 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name,
     }
   }
 
-  // 5. Open, and start at the beginning unless appending.
+  // Open, and start at the beginning unless appending.
   iostat = recio::open(unit, path, disposition, recordForm, recordLength > 0 ? recordLength : 0);
   if (iostat == recio::kOk && disposition != recio::Disposition::Append) {
     iostat = recio::rewind(unit);
