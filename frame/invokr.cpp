@@ -65,6 +65,10 @@ int add(AnyRoutine routine, std::string_view rawName, int kind) {
   return 0;
 }
 
+// Records that the routine was called. Set after the call: the routine may
+// have called others by name, and the status is that of this call.
+void called() { state().callStatus = 0; }
+
 // The entry registered under `name`, or null with CallStatus 1.
 RegistryEntry* callable(std::string_view name) {
   RegistryEntry* e = entry(RegistryFind(trimBlanks(name)));
@@ -92,7 +96,9 @@ void callText(std::string_view name, PaddedText& text, Args&... args) {
     text.assign(copy);
   } else {
     state().callStatus = 1;
+    return;
   }
+  called();
 }
 
 }  // namespace
@@ -171,6 +177,7 @@ void CALLV6(std::string_view name, PaddedText& f1, PaddedText& f2, PaddedText& f
   RegistryEntry* e = callable(name);
   if (auto* f = routineAs<VersionRoutine>(e)) {
     (*f)(f1, f2, f3, f4, f5, f6);
+    called();
     return;
   }
   state().callStatus = 1;
@@ -183,10 +190,12 @@ void CALLC1(std::string_view name, PaddedText& text) {
 
 void CALLN0(std::string_view name) {
   RegistryEntry* e = callable(name);
-  if (auto* f = routineAs<PlainRoutine>(e))
+  if (auto* f = routineAs<PlainRoutine>(e)) {
     (*f)();
-  else
+    called();
+  } else {
     state().callStatus = 1;
+  }
 }
 
 void CALLC2(std::string_view name, PaddedText& text, int& a) {
@@ -207,8 +216,10 @@ int CallTextByName(std::string_view name, std::string& text) {
   if (auto* f = routineAs<TextRoutine>(e); f && e->kind == 1) {
     PaddedText field = PaddedText::of(text);
     (*f)(field);
+    called();
   } else if (auto* c = routineAs<CTextRoutine>(e); c && e->kind == 2) {
     (*c)(text);
+    called();
   } else {
     state().callStatus = 1;
   }
@@ -220,8 +231,10 @@ int CallTextArgByName(std::string_view name, std::string& text, int& a) {
   if (auto* f = routineAs<TextIntRoutine>(e); f && e->kind == 1) {
     PaddedText field = PaddedText::of(text);
     (*f)(field, a);
+    called();
   } else if (auto* c = routineAs<CTextIntRoutine>(e); c && e->kind == 2) {
     (*c)(text, a);
+    called();
   } else {
     state().callStatus = 1;
   }
