@@ -208,8 +208,8 @@ void MSGSEV(int ierr, int iwar) {
 void MSGLVL(std::string_view option, int level) {
   auto& s = state();
   const std::string_view opt = trimBlanks(option);
-  // Only the levels the library has are switched.
-  const int top = std::min(level, s.mstaru);
+  // Levels 0 to `level` are switched, as far as the level table reaches.
+  const int top = std::min(level, kMaxLevels);
   if (opt == "OFF") {
     for (int l = 0; l <= top; ++l) ++s.levelOff[l];
   } else if (opt == "ON") {
