@@ -140,10 +140,16 @@ PaddedText messageFileName(std::string_view prefix, std::string_view namePart) {
 void reportFileError(std::string_view what, std::string_view fileName, int iostat,
                      bool withLine, int line) {
   MSGPUT(what);
-  MSGPUT(trimBlanks(fileName));
+  const std::string_view name = trimBlanks(fileName);
   if (withLine) {
+    // The name fills a value field of its own length, so that a "$" in it is
+    // never taken for the field of the line number.
+    MSGPUT(std::string(std::max<std::size_t>(name.size(), 1), '$'));
     MSGPUT("AT LINE NUMBER $$$$$$$$ ");
+    MSGCHR(name);
     MSGINT(line);
+  } else {
+    MSGPUT(name);
   }
   MSGOPR(iostat);
   issue(-1);
