@@ -229,26 +229,70 @@ int putRecord(int unit, std::string_view record, int& records) {
   return recio::write(unit, record);
 }
 
-// Writes a card record of the 8-character name at `name8` and four values.
-int putCardRecord(int unit, bool formatted, const char* name8, const float* values,
-                  const FieldText* texts, int& records) {
-  char buf[kCardNameLength + 4 * kCardFieldWidth];
-  std::memcpy(buf, name8, kCardNameLength);
-  if (formatted) {
-    for (int i = 0; i < 4; ++i) {
-      char* field = buf + kCardNameLength + i * kCardFieldWidth;
-      if (texts != nullptr && texts[i].valid &&
-          texts[i].bits == std::bit_cast<std::uint32_t>(values[i])) {
-        std::memcpy(field, texts[i].text, kCardFieldWidth);
-      } else {
-        formatCardReal(values[i], field);
-      }
+// Length of a formatted card record: the name and four 16-column fields.
+constexpr std::size_t kFormattedRecordLength = kCardNameLength + 4 * kCardFieldWidth;
+// Length of an unformatted card record: the name and four 4-byte reals.
+constexpr std::size_t kUnformattedRecordLength = kCardNameLength + 4 * sizeof(float);
+
+// Card records of one card gathered in memory and handed to the record run
+// time together, which writes them as it would one by one.
+class CardRecordBatch {
+ public:
+  // A batch for `unit`; `records` counts every record written, and the one
+  // whose write failed.
+  CardRecordBatch(int unit, bool formatted, int& records)
+      : unit_(unit),
+        formatted_(formatted),
+        size_(formatted ? kFormattedRecordLength : kUnformattedRecordLength),
+        records_(records) {}
+
+  // Adds a card record of the 8-character name at `name8` and four values,
+  // with the texts they were read from where `texts` is not null. Returns 0
+  // or the status of writing the records gathered before.
+  int add(const char* name8, const float* values, const FieldText* texts) {
+    if (count_ == kRecords) {
+      const int status = flush();
+      if (status != 0) return status;
     }
-    return putRecord(unit, std::string_view(buf, sizeof buf), records);
+    char* rec = bytes_ + count_ * size_;
+    std::memcpy(rec, name8, kCardNameLength);
+    if (formatted_) {
+      for (int i = 0; i < 4; ++i) {
+        char* field = rec + kCardNameLength + i * kCardFieldWidth;
+        if (texts != nullptr && texts[i].valid &&
+            texts[i].bits == std::bit_cast<std::uint32_t>(values[i])) {
+          std::memcpy(field, texts[i].text, kCardFieldWidth);
+        } else {
+          formatCardReal(values[i], field);
+        }
+      }
+    } else {
+      std::memcpy(rec + kCardNameLength, values, 4 * sizeof(float));
+    }
+    ++count_;
+    return 0;
   }
-  std::memcpy(buf + kCardNameLength, values, 4 * sizeof(float));
-  return putRecord(unit, std::string_view(buf, kCardNameLength + 4 * sizeof(float)), records);
-}
+
+  // Writes the gathered records. Returns 0 or the status of the failed write.
+  int flush() {
+    if (count_ == 0) return 0;
+    std::size_t written = 0;
+    const int status =
+        recio::writeRecords(unit_, std::string_view(bytes_, count_ * size_), size_, written);
+    records_ += static_cast<int>(written) + (status != 0 ? 1 : 0);
+    count_ = 0;
+    return status;
+  }
+
+ private:
+  static constexpr std::size_t kRecords = 32;  // records gathered at most
+  int unit_;                                   // unit written to
+  bool formatted_;                             // the unit is formatted
+  std::size_t size_;                           // length of each record
+  int& records_;                               // count of records written
+  std::size_t count_ = 0;                      // records gathered
+  char bytes_[kRecords * kFormattedRecordLength];  // the gathered records
+};
 
 // The k-th text line of `card` (0-based), blank when the card has fewer.
 std::string_view lineOf(const LoadsCard& card, long long k) {
@@ -465,13 +509,18 @@ void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat
                ? card.fieldTexts.data() + i
                : nullptr;
   };
-  int status = putCardRecord(unit, formatted, name8, card.values.data(), textsAt(0), records);
-  if (status != 0) {
-    iostat = status;
-    return;
+  CardRecordBatch batch(unit, formatted, records);
+  int status = batch.add(name8, card.values.data(), textsAt(0));
+  const CardKind kind = kindOf(name8);
+  if (kind != CardKind::Plain) {
+    // The header goes out before the text lines or the long record.
+    if (status == 0) status = batch.flush();
+    if (status != 0) {
+      iostat = status;
+      return;
+    }
   }
   // 3. Text lines, right after the header where the reader looks for them.
-  const CardKind kind = kindOf(name8);
   if (kind == CardKind::TextOrDate || kind == CardKind::Td) {
     status = writeTextLines(unit, formatted, card, kind, records);
     if (status != 0) {
@@ -489,14 +538,10 @@ void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat
     return;
   }
   // 5. Continuation records.
-  for (int i = 4; i < padded; i += 4) {
-    status = putCardRecord(unit, formatted, kBlankName.data(), card.values.data() + i,
-                           textsAt(i), records);
-    if (status != 0) {
-      iostat = status;
-      return;
-    }
-  }
+  for (int i = 4; i < padded && status == 0; i += 4)
+    status = batch.add(kBlankName.data(), card.values.data() + i, textsAt(i));
+  if (status == 0) status = batch.flush();
+  iostat = status;
 }
 
 void IFDATE(int unit, bool formatted, std::string_view program, std::string_view version,

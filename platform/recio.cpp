@@ -37,6 +37,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -270,7 +271,7 @@ int flushConsole() {
 
 // Gives the write buffer of `u` to its file or stream; a failure stays with
 // the unit and the unwritten bytes are dropped. Returns a status.
-int flushBuffer(Unit& u) {
+[[gnu::noinline]] int flushBuffer(Unit& u) {
   if (u.writeError != 0) {
     u.wlen = 0;
     return u.writeError;
@@ -390,14 +391,23 @@ int readLine(Unit& u, std::string_view& record) {
 }
 
 // The 4-byte little-endian count at `p`.
-std::uint32_t loadCount(const char* p) {
+inline std::uint32_t loadCount(const char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t n;
+    std::memcpy(&n, p, sizeof n);
+    return n;
+  }
   const auto* b = reinterpret_cast<const unsigned char*>(p);
   return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
          (std::uint32_t{b[3]} << 24);
 }
 
 // Stores `n` as a 4-byte little-endian count at `p`.
-void storeCount(char* p, std::uint32_t n) {
+inline void storeCount(char* p, std::uint32_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &n, sizeof n);
+    return;
+  }
   p[0] = static_cast<char>(n & 0xff);
   p[1] = static_cast<char>((n >> 8) & 0xff);
   p[2] = static_cast<char>((n >> 16) & 0xff);
@@ -445,11 +455,37 @@ int readFramed(Unit& u, std::string_view& record) {
   return kOk;
 }
 
+// Copies `n` bytes from `from` to `to`; records of up to 64 bytes (the
+// size of card records) in overlapping 16-byte pieces without a call.
+inline void copyBytes(char* to, const char* from, std::size_t n) {
+  if (n >= 16 && n <= 64) {
+    char a[16], b[16];
+    if (n > 32) {
+      char c[16], d[16];
+      std::memcpy(a, from, 16);
+      std::memcpy(b, from + 16, 16);
+      std::memcpy(c, from + n - 32, 16);
+      std::memcpy(d, from + n - 16, 16);
+      std::memcpy(to, a, 16);
+      std::memcpy(to + 16, b, 16);
+      std::memcpy(to + n - 32, c, 16);
+      std::memcpy(to + n - 16, d, 16);
+      return;
+    }
+    std::memcpy(a, from, 16);
+    std::memcpy(b, from + n - 16, 16);
+    std::memcpy(to, a, 16);
+    std::memcpy(to + n - 16, b, 16);
+    return;
+  }
+  if (n > 0) std::memcpy(to, from, n);
+}
+
 // The usual read, taken without the checks of readView: the unit is being
 // read without error and its next record lies whole in the read buffer.
 // Sets `record` and returns true then; returns false, changing nothing,
 // whenever the full path has something to decide.
-inline bool readBuffered(Unit& u, std::string_view& record) {
+[[gnu::always_inline]] inline bool readBuffered(Unit& u, std::string_view& record) {
   if (u.last != LastOp::Reading || u.readError != 0 || !u.canRead) return false;
   const char* base = u.rbuf.data();
   if (u.form == Form::Unformatted) {
@@ -481,16 +517,20 @@ inline bool readBuffered(Unit& u, std::string_view& record) {
 // being written without error, not mirrored, with room for the record in its
 // buffer. Appends the record and returns true then; returns false, changing
 // nothing, whenever the full path has something to decide.
-inline bool writeBuffered(Unit& u, std::string_view record) {
-  if (u.last != LastOp::Writing || !u.canWrite || u.writeError != 0 ||
-      u.stream != Stream::File || u.needNewline || u.mirror) {
-    return false;
-  }
+// Whether writes on `u` may go straight into its buffer: a file unit that
+// is being written without error and is not mirrored.
+inline bool writesBuffered(const Unit& u) {
+  return u.last == LastOp::Writing && u.canWrite && u.writeError == 0 &&
+         u.stream == Stream::File && !u.needNewline && !u.mirror;
+}
+
+[[gnu::always_inline]] inline bool writeBuffered(Unit& u, std::string_view record) {
+  if (!writesBuffered(u)) return false;
   const std::size_t size = record.size();
   if (u.form == Form::Formatted) {
     if (u.wbuf.capacity() - u.wlen < size + 1) return false;
     char* p = u.wbuf.data() + u.wlen;
-    if (size > 0) std::memcpy(p, record.data(), size);
+    copyBytes(p, record.data(), size);
     p[size] = '\n';
     u.wlen += size + 1;
     u.partial = false;
@@ -500,7 +540,7 @@ inline bool writeBuffered(Unit& u, std::string_view record) {
   char* p = u.wbuf.data() + u.wlen;
   const auto count = static_cast<std::uint32_t>(size);
   storeCount(p, count);
-  if (size > 0) std::memcpy(p + 4, record.data(), size);
+  copyBytes(p + 4, record.data(), size);
   storeCount(p + 4 + size, count);
   u.wlen += size + 8;
   return true;
@@ -782,6 +822,65 @@ int write(int unit, std::string_view record) {
     }
   }
   return writeFull(unit, record);
+}
+
+int writeRecords(int unit, std::string_view bytes, std::size_t size, std::size_t& written) {
+  written = 0;
+  if (size == 0) return kOk;
+  const std::size_t n = bytes.size() / size;
+  std::size_t done = 0;
+  while (done < n) {
+    Unit* u = validUnit(unit) ? findUnit(unit) : nullptr;
+    if (u != nullptr && writesBuffered(*u) &&
+        (u->form == Form::Formatted || size <= kMaxUnformattedRecord)) {
+      // As write() one record after the other: each record is appended and
+      // the buffer goes to the file once it reaches the mark.
+      const bool formatted = u->form == Form::Formatted;
+      const std::size_t frame = size + (formatted ? 1 : 8);
+      // Records that fit the buffer, up to the one that reaches the mark.
+      std::size_t take = n - done;
+      if (u->wlen + take * frame > u->wbuf.capacity() ||
+          u->wlen + (take - 1) * frame >= kBufferSize) {
+        take = std::min((u->wbuf.capacity() - u->wlen) / frame,
+                        (kBufferSize - u->wlen + frame - 1) / frame);
+      }
+      if (take > 0) {
+        const char* from = bytes.data() + done * size;
+        char* to = u->wbuf.data() + u->wlen;
+        const auto count = static_cast<std::uint32_t>(size);
+        for (std::size_t k = 0; k < take; ++k, from += size, to += frame) {
+          if (formatted) {
+            copyBytes(to, from, size);
+            to[size] = '\n';
+          } else {
+            storeCount(to, count);
+            copyBytes(to + 4, from, size);
+            storeCount(to + 4 + size, count);
+          }
+        }
+        u->wlen += take * frame;
+        done += take;
+        if (formatted) u->partial = false;
+        if (u->wlen >= kBufferSize) {
+          const int status = flushBuffer(*u);
+          if (status != kOk) {
+            // The failure belongs to the record that reached the mark.
+            written = done - 1;
+            return status;
+          }
+        }
+        continue;
+      }
+    }
+    const int status = write(unit, bytes.substr(done * size, size));
+    if (status != kOk) {
+      written = done;
+      return status;
+    }
+    ++done;
+  }
+  written = done;
+  return kOk;
 }
 
 int read(int unit, std::string& record) {

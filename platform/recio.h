@@ -16,6 +16,7 @@
 // that way and the file gets the name as given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,6 +74,11 @@ int readView(int unit, std::string_view& record);
 // and ended by it. The first write after opening, rewinding or reading ends
 // the file after the record. A write error stays with the unit until close.
 int write(int unit, std::string_view record);
+// Writes the records that lie one after the other in `bytes`, each `size`
+// bytes long (bytes beyond the last whole record are ignored), exactly as
+// write() would one after the other, stopping at the first failure.
+// `written` is the number of records written before it. Returns a status.
+int writeRecords(int unit, std::string_view bytes, std::size_t size, std::size_t& written);
 // Writes text without ending the record, so the next write continues the
 // same line (prompts). Formatted units only.
 int writePartial(int unit, std::string_view text);
