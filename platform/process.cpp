@@ -8,16 +8,28 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
 namespace trevan::process {
 namespace {
 
-// Collects children started without waiting, so none stays a zombie.
+// The children this layer started without waiting for them.
+struct ProcessState {
+  std::vector<pid_t> running;  // started without waiting and not yet collected
+};
+
+ProcessState& state() {
+  static ProcessState s;
+  return s;
+}
+
+// Collects those children started without waiting that have ended, so none
+// stays a zombie. Only our own: a child that another part of the program
+// started is left for it to wait for.
 void reapFinished() {
-  while (waitpid(-1, nullptr, WNOHANG) > 0) {
-  }
+  std::erase_if(state().running, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 }  // namespace
@@ -41,7 +53,10 @@ int spawn(const std::vector<std::string>& args, bool noWait) {
   const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
-  if (noWait) return 0;
+  if (noWait) {
+    state().running.push_back(pid);
+    return 0;
+  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
