@@ -263,12 +263,19 @@ FileOutcome copyInputFile(int i) {
   IFREAD(unit, s.inputFormatted, s.card, kCardValueCapacity, eof, complete, s.readCounter,
          iostat);
   std::uint64_t lastWord = kBlankWord;
+  bool droppingRest = false;  // the card dropped last came in pieces and goes on
   while (iostat == 0 && eof == 0) {
     IFREAD(unit, s.inputFormatted, s.card, kCardValueCapacity, eof, complete, s.readCounter,
            iostat);
     if (iostat != 0) break;
     const std::uint64_t word = cardWord(s.card);
     lastWord = word;
+    // The further pieces of a dropped card are dropped with it.
+    if (droppingRest && word == kBlankWord) {
+      droppingRest = complete == 0;
+      continue;
+    }
+    droppingRest = false;
 
     // 1. TEXT and DATE cards are shown; an IDENT card of another type is warned of.
     if (word == kTextWord || word == kDateWord) {
@@ -293,12 +300,19 @@ FileOutcome copyInputFile(int i) {
       if (lc > stats.highest) stats.highest = lc;
     } else if (word == kBemass1Word) {
       stats.addedMass = true;
-      if (i == 1 && s.stats[0].addedMass) continue;
+      if (i == 1 && s.stats[0].addedMass) {
+        droppingRest = complete == 0;
+        continue;
+      }
     }
     // 3. IDENT of the first file only; IEND of the last file only; the
     // own DATE card before the first other card.
     if (word == kIdentWord) {
-      if (i == 0 && !writeCard(s, outputUnit, false, word)) return FileOutcome::Failed;
+      if (i != 0) {
+        droppingRest = complete == 0;
+      } else if (!writeCard(s, outputUnit, false, word)) {
+        return FileOutcome::Failed;
+      }
     } else if (word == kIendWord) {
       if (!last) return FileOutcome::EndedAtIend;
       if (!writeCard(s, outputUnit, false, word)) return FileOutcome::Failed;
