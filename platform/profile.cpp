@@ -59,7 +59,8 @@ std::optional<std::string> findProfileValue(std::string_view text, std::string_v
   const std::string_view wantSection = trimmed(section);
   const std::string_view wantKey = trimmed(key);
   bool inSection = false;
-  std::size_t pos = 0;
+  // Files saved by Windows editors often begin with a UTF-8 byte-order mark.
+  std::size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (pos <= text.size()) {
     auto end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();

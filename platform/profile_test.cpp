@@ -74,3 +74,14 @@ TEST_F(ProfileSearchTest, UserDirectoryFirstThenSystemDirectory) {
 
 }  // namespace
 }  // namespace trevan::profile
+
+namespace trevan::profile {
+namespace {
+
+TEST(ProfileText, ByteOrderMarkBeforeTheFirstSectionIsSkipped) {
+  const std::string ini = "\xEF\xBB\xBF[General]\r\nVELKORAN_HOME=/opt/suite\r\n";
+  EXPECT_EQ(findProfileValue(ini, "General", "VELKORAN_HOME"), "/opt/suite");
+}
+
+}  // namespace
+}  // namespace trevan::profile
