@@ -481,28 +481,35 @@ inline void copyBytes(char* to, const char* from, std::size_t n) {
   if (n > 0) std::memcpy(to, from, n);
 }
 
-// The usual read, taken without the checks of readView: the unit is being
-// read without error and its next record lies whole in the read buffer.
-// Sets `record` and returns true then; returns false, changing nothing,
-// whenever the full path has something to decide.
-[[gnu::always_inline]] inline bool readBuffered(Unit& u, std::string_view& record) {
-  if (u.last != LastOp::Reading || u.readError != 0 || !u.canRead) return false;
-  const char* base = u.rbuf.data();
-  if (u.form == Form::Unformatted) {
-    const std::size_t avail = u.rend - u.rpos;
-    if (avail < 4) return false;
-    const std::uint32_t count = loadCount(base + u.rpos);
-    const std::size_t total = std::size_t{count} + 8;
-    if (count > kMaxUnformattedRecord || avail < total ||
-        loadCount(base + u.rpos + 4 + count) != count) {
-      return false;
-    }
-    record = std::string_view(base + u.rpos + 4, count);
-    u.rpos += total;
-    u.rscan = u.rpos;
-    return true;
+// The usual reads, taken without the checks of readView: the unit is
+// being read without error (which implies it was opened for reading) and
+// its next record lies whole in the read buffer. Each sets `record` and
+// returns true then, and returns false, changing nothing, whenever the full
+// path has something to decide.
+inline bool readsBuffered(const Unit& u) {
+  return u.last == LastOp::Reading && u.readError == 0;
+}
+
+// The usual read of an unformatted unit (see readsBuffered).
+[[gnu::always_inline]] inline bool readFramedBuffered(Unit& u, std::string_view& record) {
+  const char* base = u.rbuf.data() + u.rpos;
+  const std::size_t avail = u.rend - u.rpos;
+  if (avail < 4) return false;
+  const std::uint32_t count = loadCount(base);
+  const std::size_t total = std::size_t{count} + 8;
+  if (count > kMaxUnformattedRecord || avail < total || loadCount(base + 4 + count) != count) {
+    return false;
   }
+  record = std::string_view(base + 4, count);
+  u.rpos += total;
+  u.rscan = u.rpos;
+  return true;
+}
+
+// The usual read of a formatted unit (see readsBuffered).
+[[gnu::noinline]] bool readLineBuffered(Unit& u, std::string_view& record) {
   if (u.rscan >= u.rend) return false;
+  const char* base = u.rbuf.data();
   const void* nl = std::memchr(base + u.rscan, '\n', u.rend - u.rscan);
   if (nl == nullptr) return false;
   const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
@@ -513,10 +520,6 @@ inline void copyBytes(char* to, const char* from, std::size_t n) {
   return true;
 }
 
-// The usual write, taken without the checks of write(): a file unit that is
-// being written without error, not mirrored, with room for the record in its
-// buffer. Appends the record and returns true then; returns false, changing
-// nothing, whenever the full path has something to decide.
 // Whether writes on `u` may go straight into its buffer: a file unit that
 // is being written without error and is not mirrored.
 inline bool writesBuffered(const Unit& u) {
@@ -807,9 +810,12 @@ namespace {
 }  // namespace
 
 int readView(int unit, std::string_view& record) {
-  if (validUnit(unit)) {
-    Unit* u = findUnit(unit);
-    if (u != nullptr && readBuffered(*u, record)) return kOk;
+  Unit* u = validUnit(unit) ? findUnit(unit) : nullptr;
+  if (u != nullptr && readsBuffered(*u)) {
+    if (u->form == Form::Unformatted ? readFramedBuffered(*u, record)
+                                     : readLineBuffered(*u, record)) {
+      return kOk;
+    }
   }
   return readViewFull(unit, record);
 }
