@@ -133,13 +133,12 @@ void HLPCMD() {
 
   const std::string entry(offered[static_cast<std::size_t>(choice - 1)]);
   PaddedText argument(entry, kHelpEntryWidth);
-  // The status of the call itself: an entry's text calls routines by name
-  // too (SUPPORT asks for every version record), which sets the call status
-  // again, so the registration is asked for before the call.
-  const std::string routine = routineName(entry);
-  const bool registered = RoutineKind(routine) == 1 || RoutineKind(routine) == 2;
-  if (registered) CALLC1(routine, argument);
-  if (!registered) {
+  // The call status is that of this call, set when it has ended, whatever
+  // the entry's routine called by name on its way.
+  CALLC1(routineName(entry), argument);
+  int status = 0;
+  CALSTS(1, status);
+  if (status != 0) {
     MSGPUT("Cannot execute callback routine for HELP command:");
     MSGADD(1, entry);
     MSGUSE(1);
