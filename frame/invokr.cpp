@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <new>
 #include <variant>
 #include <vector>
 
@@ -294,7 +295,11 @@ int MEMALO(int n, int& index) {
   }
   if (s.words.size() > static_cast<std::size_t>(INT_MAX - n)) return 0;
   const int offset = static_cast<int>(s.words.size());
-  s.words.resize(s.words.size() + static_cast<std::size_t>(n));
+  try {
+    s.words.resize(s.words.size() + static_cast<std::size_t>(n));
+  } catch (const std::bad_alloc&) {
+    return 0;  // out of memory is a failed allocation, not a stop
+  }
   s.used[offset] = n;
   index = offset;
   return index;

@@ -33,6 +33,14 @@ OsUtilState& state() {
 
 bool isSep(char c) { return c == '\\' || c == '/'; }
 
+// The separator to join to `dir`: "\" for a Windows-style path that has
+// "\" and no "/", else "/" so that Linux paths stay usable.
+char separatorFor(std::string_view dir) {
+  return dir.find('\\') != std::string_view::npos && dir.find('/') == std::string_view::npos
+             ? '\\'
+             : '/';
+}
+
 std::string upper(std::string_view s) {
   std::string r(s);
   for (char& c : r)
@@ -213,14 +221,15 @@ std::optional<std::string> JoinPath(const char* directory, const char* name) {
   const std::string dir = directory ? directory : "";
   const std::string nm = name ? name : "";
   if (dir.empty()) return nm;
-  return isSep(dir.back()) ? dir + nm : dir + "\\" + nm;
+  return isSep(dir.back()) ? dir + nm : dir + separatorFor(dir) + nm;
 }
 
 std::optional<std::string> DirPath(const char* directory, const char* sub) {
   const std::string dir = directory ? directory : "";
   const std::string s = sub ? sub : "";
-  if (dir.empty()) return s + "\\";
-  return (isSep(dir.back()) ? dir : dir + "\\") + s + "\\";
+  const char sep = separatorFor(dir);
+  if (dir.empty()) return s + sep;
+  return (isSep(dir.back()) ? dir : dir + sep) + s + sep;
 }
 
 int FileAccess(const char* path, std::string_view mode) {

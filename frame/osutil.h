@@ -3,6 +3,7 @@
 // other programs of the suite (among them the status program).
 //
 // Paths are taken apart at "\" and at "/" alike; no routine normalises them.
+// Joining uses "\" only for a directory written with "\" and no "/", else "/".
 // Routines returning a path give a fresh string, or nullopt where the answer
 // is "none"; a null input (nullptr) gives nullopt or -1.
 #pragma once

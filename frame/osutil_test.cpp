@@ -52,8 +52,10 @@ TEST(Paths, TakenApartAtEitherSeparator) {
   EXPECT_EQ(*JoinPath("C:\\a\\", "x.txt"), "C:\\a\\x.txt");
   EXPECT_EQ(*JoinPath("", "x.txt"), "x.txt");
   EXPECT_FALSE(JoinPath(nullptr, nullptr).has_value());
-  EXPECT_EQ(*DirPath("", "sub"), "sub\\");
-  EXPECT_EQ(*DirPath("top/", "sub"), "top/sub\\");
+  EXPECT_EQ(*JoinPath("/tmp/a", "x.txt"), "/tmp/a/x.txt");
+  EXPECT_EQ(*DirPath("", "sub"), "sub/");
+  EXPECT_EQ(*DirPath("top/", "sub"), "top/sub/");
+  EXPECT_EQ(*DirPath("C:\\top", "sub"), "C:\\top\\sub\\");
 }
 
 TEST_F(TempDir, RenameReplaceIsAtomicAndChecksItsArguments) {
