@@ -5,7 +5,8 @@
 // background, so the X server repaints exposed parts by itself: the program
 // need not be handling events for its windows to look right. Drawing goes
 // into the pixmap; present() clears the window, which shows the pixmap.
-// This is the only file that includes the X headers.
+// This is the only file that includes the X headers. The program is not
+// linked with the X libraries: they are loaded when a display is opened.
 #include "platform/winsys.h"
 
 #ifdef TREVAN_HAVE_X11
@@ -21,13 +22,269 @@ inline constexpr EventKind kRelease = EventKind::ButtonRelease;
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/Xft/Xft.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <unordered_map>
 
 // Xlib's macro would shadow our enumerators of the same name.
 #undef None
+
+namespace trevan::winsys {
+
+namespace {
+
+// The entry points of the X, Xft and fontconfig libraries this file calls.
+// They are looked up when a display is first opened, so a run that never
+// opens one does not load the libraries at all; a system without them
+// simply has no X display.
+struct XLibrary {
+  bool tried = false;   // loading was attempted
+  bool loaded = false;  // every entry point below was found
+  decltype(&::XAllocColor) XAllocColor = nullptr;  // Xlib's XAllocColor
+  decltype(&::XAllocSizeHints) XAllocSizeHints = nullptr;  // Xlib's XAllocSizeHints
+  decltype(&::XAllocWMHints) XAllocWMHints = nullptr;  // Xlib's XAllocWMHints
+  decltype(&::XBell) XBell = nullptr;  // Xlib's XBell
+  decltype(&::XChangeKeyboardControl) XChangeKeyboardControl = nullptr;  // Xlib's XChangeKeyboardControl
+  decltype(&::XChangeProperty) XChangeProperty = nullptr;  // Xlib's XChangeProperty
+  decltype(&::XClearWindow) XClearWindow = nullptr;  // Xlib's XClearWindow
+  decltype(&::XCloseDisplay) XCloseDisplay = nullptr;  // Xlib's XCloseDisplay
+  decltype(&::XCopyArea) XCopyArea = nullptr;  // Xlib's XCopyArea
+  decltype(&::XCreateGC) XCreateGC = nullptr;  // Xlib's XCreateGC
+  decltype(&::XCreatePixmap) XCreatePixmap = nullptr;  // Xlib's XCreatePixmap
+  decltype(&::XCreateWindow) XCreateWindow = nullptr;  // Xlib's XCreateWindow
+  decltype(&::XDestroyWindow) XDestroyWindow = nullptr;  // Xlib's XDestroyWindow
+  decltype(&::XDrawLines) XDrawLines = nullptr;  // Xlib's XDrawLines
+  decltype(&::XDrawPoint) XDrawPoint = nullptr;  // Xlib's XDrawPoint
+  decltype(&::XFillPolygon) XFillPolygon = nullptr;  // Xlib's XFillPolygon
+  decltype(&::XFillRectangle) XFillRectangle = nullptr;  // Xlib's XFillRectangle
+  decltype(&::XFlush) XFlush = nullptr;  // Xlib's XFlush
+  decltype(&::XFree) XFree = nullptr;  // Xlib's XFree
+  decltype(&::XFreeGC) XFreeGC = nullptr;  // Xlib's XFreeGC
+  decltype(&::XFreePixmap) XFreePixmap = nullptr;  // Xlib's XFreePixmap
+  decltype(&::XGetGeometry) XGetGeometry = nullptr;  // Xlib's XGetGeometry
+  decltype(&::XGetKeyboardControl) XGetKeyboardControl = nullptr;  // Xlib's XGetKeyboardControl
+  decltype(&::XIconifyWindow) XIconifyWindow = nullptr;  // Xlib's XIconifyWindow
+  decltype(&::XInternAtom) XInternAtom = nullptr;  // Xlib's XInternAtom
+  decltype(&::XLookupString) XLookupString = nullptr;  // Xlib's XLookupString
+  decltype(&::XMapRaised) XMapRaised = nullptr;  // Xlib's XMapRaised
+  decltype(&::XMapWindow) XMapWindow = nullptr;  // Xlib's XMapWindow
+  decltype(&::XMoveResizeWindow) XMoveResizeWindow = nullptr;  // Xlib's XMoveResizeWindow
+  decltype(&::XNextEvent) XNextEvent = nullptr;  // Xlib's XNextEvent
+  decltype(&::XOpenDisplay) XOpenDisplay = nullptr;  // Xlib's XOpenDisplay
+  decltype(&::XPending) XPending = nullptr;  // Xlib's XPending
+  decltype(&::XSendEvent) XSendEvent = nullptr;  // Xlib's XSendEvent
+  decltype(&::XSetClassHint) XSetClassHint = nullptr;  // Xlib's XSetClassHint
+  decltype(&::XSetClipMask) XSetClipMask = nullptr;  // Xlib's XSetClipMask
+  decltype(&::XSetClipRectangles) XSetClipRectangles = nullptr;  // Xlib's XSetClipRectangles
+  decltype(&::XSetDashes) XSetDashes = nullptr;  // Xlib's XSetDashes
+  decltype(&::XSetErrorHandler) XSetErrorHandler = nullptr;  // Xlib's XSetErrorHandler
+  decltype(&::XSetForeground) XSetForeground = nullptr;  // Xlib's XSetForeground
+  decltype(&::XSetLineAttributes) XSetLineAttributes = nullptr;  // Xlib's XSetLineAttributes
+  decltype(&::XSetWMHints) XSetWMHints = nullptr;  // Xlib's XSetWMHints
+  decltype(&::XSetWMNormalHints) XSetWMNormalHints = nullptr;  // Xlib's XSetWMNormalHints
+  decltype(&::XSetWMProtocols) XSetWMProtocols = nullptr;  // Xlib's XSetWMProtocols
+  decltype(&::XSetWindowBackgroundPixmap) XSetWindowBackgroundPixmap = nullptr;  // Xlib's XSetWindowBackgroundPixmap
+  decltype(&::XStoreName) XStoreName = nullptr;  // Xlib's XStoreName
+  decltype(&::XSync) XSync = nullptr;  // Xlib's XSync
+  decltype(&::XTranslateCoordinates) XTranslateCoordinates = nullptr;  // Xlib's XTranslateCoordinates
+  decltype(&::XWithdrawWindow) XWithdrawWindow = nullptr;  // Xlib's XWithdrawWindow
+  decltype(&::XftColorAllocValue) XftColorAllocValue = nullptr;  // Xft's XftColorAllocValue
+  decltype(&::XftColorFree) XftColorFree = nullptr;  // Xft's XftColorFree
+  decltype(&::XftDrawChange) XftDrawChange = nullptr;  // Xft's XftDrawChange
+  decltype(&::XftDrawCreate) XftDrawCreate = nullptr;  // Xft's XftDrawCreate
+  decltype(&::XftDrawDestroy) XftDrawDestroy = nullptr;  // Xft's XftDrawDestroy
+  decltype(&::XftDrawSetClip) XftDrawSetClip = nullptr;  // Xft's XftDrawSetClip
+  decltype(&::XftDrawSetClipRectangles) XftDrawSetClipRectangles = nullptr;  // Xft's XftDrawSetClipRectangles
+  decltype(&::XftDrawString8) XftDrawString8 = nullptr;  // Xft's XftDrawString8
+  decltype(&::XftFontClose) XftFontClose = nullptr;  // Xft's XftFontClose
+  decltype(&::XftFontMatch) XftFontMatch = nullptr;  // Xft's XftFontMatch
+  decltype(&::XftFontOpenPattern) XftFontOpenPattern = nullptr;  // Xft's XftFontOpenPattern
+  decltype(&::XftTextExtents8) XftTextExtents8 = nullptr;  // Xft's XftTextExtents8
+  decltype(&::FcPatternAddDouble) FcPatternAddDouble = nullptr;  // fontconfig's FcPatternAddDouble
+  decltype(&::FcPatternAddInteger) FcPatternAddInteger = nullptr;  // fontconfig's FcPatternAddInteger
+  decltype(&::FcPatternAddMatrix) FcPatternAddMatrix = nullptr;  // fontconfig's FcPatternAddMatrix
+  decltype(&::FcPatternAddString) FcPatternAddString = nullptr;  // fontconfig's FcPatternAddString
+  decltype(&::FcPatternCreate) FcPatternCreate = nullptr;  // fontconfig's FcPatternCreate
+  decltype(&::FcPatternDestroy) FcPatternDestroy = nullptr;  // fontconfig's FcPatternDestroy
+};
+
+// The one table of entry points of the process (the libraries stay loaded).
+XLibrary& xLibrary() {
+  static XLibrary lib;
+  return lib;
+}
+
+// Loads the libraries and looks up every entry point, once. Returns whether
+// all were found.
+bool loadXLibrary() {
+  XLibrary& x = xLibrary();
+  if (x.tried) return x.loaded;
+  x.tried = true;
+  // Xft brings Xlib and fontconfig with it; the symbols are looked up in
+  // all three through its handle.
+  void* handle = ::dlopen("libXft.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return false;
+  bool found = true;
+  auto load = [handle, &found](auto& entry, const char* name) {
+    void* address = ::dlsym(handle, name);
+    entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(address);
+    found = found && address != nullptr;
+  };
+  load(x.XAllocColor, "XAllocColor");
+  load(x.XAllocSizeHints, "XAllocSizeHints");
+  load(x.XAllocWMHints, "XAllocWMHints");
+  load(x.XBell, "XBell");
+  load(x.XChangeKeyboardControl, "XChangeKeyboardControl");
+  load(x.XChangeProperty, "XChangeProperty");
+  load(x.XClearWindow, "XClearWindow");
+  load(x.XCloseDisplay, "XCloseDisplay");
+  load(x.XCopyArea, "XCopyArea");
+  load(x.XCreateGC, "XCreateGC");
+  load(x.XCreatePixmap, "XCreatePixmap");
+  load(x.XCreateWindow, "XCreateWindow");
+  load(x.XDestroyWindow, "XDestroyWindow");
+  load(x.XDrawLines, "XDrawLines");
+  load(x.XDrawPoint, "XDrawPoint");
+  load(x.XFillPolygon, "XFillPolygon");
+  load(x.XFillRectangle, "XFillRectangle");
+  load(x.XFlush, "XFlush");
+  load(x.XFree, "XFree");
+  load(x.XFreeGC, "XFreeGC");
+  load(x.XFreePixmap, "XFreePixmap");
+  load(x.XGetGeometry, "XGetGeometry");
+  load(x.XGetKeyboardControl, "XGetKeyboardControl");
+  load(x.XIconifyWindow, "XIconifyWindow");
+  load(x.XInternAtom, "XInternAtom");
+  load(x.XLookupString, "XLookupString");
+  load(x.XMapRaised, "XMapRaised");
+  load(x.XMapWindow, "XMapWindow");
+  load(x.XMoveResizeWindow, "XMoveResizeWindow");
+  load(x.XNextEvent, "XNextEvent");
+  load(x.XOpenDisplay, "XOpenDisplay");
+  load(x.XPending, "XPending");
+  load(x.XSendEvent, "XSendEvent");
+  load(x.XSetClassHint, "XSetClassHint");
+  load(x.XSetClipMask, "XSetClipMask");
+  load(x.XSetClipRectangles, "XSetClipRectangles");
+  load(x.XSetDashes, "XSetDashes");
+  load(x.XSetErrorHandler, "XSetErrorHandler");
+  load(x.XSetForeground, "XSetForeground");
+  load(x.XSetLineAttributes, "XSetLineAttributes");
+  load(x.XSetWMHints, "XSetWMHints");
+  load(x.XSetWMNormalHints, "XSetWMNormalHints");
+  load(x.XSetWMProtocols, "XSetWMProtocols");
+  load(x.XSetWindowBackgroundPixmap, "XSetWindowBackgroundPixmap");
+  load(x.XStoreName, "XStoreName");
+  load(x.XSync, "XSync");
+  load(x.XTranslateCoordinates, "XTranslateCoordinates");
+  load(x.XWithdrawWindow, "XWithdrawWindow");
+  load(x.XftColorAllocValue, "XftColorAllocValue");
+  load(x.XftColorFree, "XftColorFree");
+  load(x.XftDrawChange, "XftDrawChange");
+  load(x.XftDrawCreate, "XftDrawCreate");
+  load(x.XftDrawDestroy, "XftDrawDestroy");
+  load(x.XftDrawSetClip, "XftDrawSetClip");
+  load(x.XftDrawSetClipRectangles, "XftDrawSetClipRectangles");
+  load(x.XftDrawString8, "XftDrawString8");
+  load(x.XftFontClose, "XftFontClose");
+  load(x.XftFontMatch, "XftFontMatch");
+  load(x.XftFontOpenPattern, "XftFontOpenPattern");
+  load(x.XftTextExtents8, "XftTextExtents8");
+  load(x.FcPatternAddDouble, "FcPatternAddDouble");
+  load(x.FcPatternAddInteger, "FcPatternAddInteger");
+  load(x.FcPatternAddMatrix, "FcPatternAddMatrix");
+  load(x.FcPatternAddString, "FcPatternAddString");
+  load(x.FcPatternCreate, "FcPatternCreate");
+  load(x.FcPatternDestroy, "FcPatternDestroy");
+  x.loaded = found;
+  return found;
+}
+
+// A call of the entry point `Entry` of the loaded libraries, with the
+// parameters of that entry point (so arguments convert as in a direct call).
+template <auto Entry, typename F = std::remove_reference_t<decltype(xLibrary().*Entry)>>
+struct XEntry;
+template <auto Entry, typename R, typename... P>
+struct XEntry<Entry, R (*)(P...)> {
+  // Calls the entry point.
+  R operator()(P... args) const { return (xLibrary().*Entry)(args...); }
+};
+
+// The entry points under their own names, so the code below reads as
+// direct calls of the libraries.
+constexpr XEntry<&XLibrary::XAllocColor> XAllocColor{};
+constexpr XEntry<&XLibrary::XAllocSizeHints> XAllocSizeHints{};
+constexpr XEntry<&XLibrary::XAllocWMHints> XAllocWMHints{};
+constexpr XEntry<&XLibrary::XBell> XBell{};
+constexpr XEntry<&XLibrary::XChangeKeyboardControl> XChangeKeyboardControl{};
+constexpr XEntry<&XLibrary::XChangeProperty> XChangeProperty{};
+constexpr XEntry<&XLibrary::XClearWindow> XClearWindow{};
+constexpr XEntry<&XLibrary::XCloseDisplay> XCloseDisplay{};
+constexpr XEntry<&XLibrary::XCopyArea> XCopyArea{};
+constexpr XEntry<&XLibrary::XCreateGC> XCreateGC{};
+constexpr XEntry<&XLibrary::XCreatePixmap> XCreatePixmap{};
+constexpr XEntry<&XLibrary::XCreateWindow> XCreateWindow{};
+constexpr XEntry<&XLibrary::XDestroyWindow> XDestroyWindow{};
+constexpr XEntry<&XLibrary::XDrawLines> XDrawLines{};
+constexpr XEntry<&XLibrary::XDrawPoint> XDrawPoint{};
+constexpr XEntry<&XLibrary::XFillPolygon> XFillPolygon{};
+constexpr XEntry<&XLibrary::XFillRectangle> XFillRectangle{};
+constexpr XEntry<&XLibrary::XFlush> XFlush{};
+constexpr XEntry<&XLibrary::XFree> XFree{};
+constexpr XEntry<&XLibrary::XFreeGC> XFreeGC{};
+constexpr XEntry<&XLibrary::XFreePixmap> XFreePixmap{};
+constexpr XEntry<&XLibrary::XGetGeometry> XGetGeometry{};
+constexpr XEntry<&XLibrary::XGetKeyboardControl> XGetKeyboardControl{};
+constexpr XEntry<&XLibrary::XIconifyWindow> XIconifyWindow{};
+constexpr XEntry<&XLibrary::XInternAtom> XInternAtom{};
+constexpr XEntry<&XLibrary::XLookupString> XLookupString{};
+constexpr XEntry<&XLibrary::XMapRaised> XMapRaised{};
+constexpr XEntry<&XLibrary::XMapWindow> XMapWindow{};
+constexpr XEntry<&XLibrary::XMoveResizeWindow> XMoveResizeWindow{};
+constexpr XEntry<&XLibrary::XNextEvent> XNextEvent{};
+constexpr XEntry<&XLibrary::XOpenDisplay> XOpenDisplay{};
+constexpr XEntry<&XLibrary::XPending> XPending{};
+constexpr XEntry<&XLibrary::XSendEvent> XSendEvent{};
+constexpr XEntry<&XLibrary::XSetClassHint> XSetClassHint{};
+constexpr XEntry<&XLibrary::XSetClipMask> XSetClipMask{};
+constexpr XEntry<&XLibrary::XSetClipRectangles> XSetClipRectangles{};
+constexpr XEntry<&XLibrary::XSetDashes> XSetDashes{};
+constexpr XEntry<&XLibrary::XSetErrorHandler> XSetErrorHandler{};
+constexpr XEntry<&XLibrary::XSetForeground> XSetForeground{};
+constexpr XEntry<&XLibrary::XSetLineAttributes> XSetLineAttributes{};
+constexpr XEntry<&XLibrary::XSetWMHints> XSetWMHints{};
+constexpr XEntry<&XLibrary::XSetWMNormalHints> XSetWMNormalHints{};
+constexpr XEntry<&XLibrary::XSetWMProtocols> XSetWMProtocols{};
+constexpr XEntry<&XLibrary::XSetWindowBackgroundPixmap> XSetWindowBackgroundPixmap{};
+constexpr XEntry<&XLibrary::XStoreName> XStoreName{};
+constexpr XEntry<&XLibrary::XSync> XSync{};
+constexpr XEntry<&XLibrary::XTranslateCoordinates> XTranslateCoordinates{};
+constexpr XEntry<&XLibrary::XWithdrawWindow> XWithdrawWindow{};
+constexpr XEntry<&XLibrary::XftColorAllocValue> XftColorAllocValue{};
+constexpr XEntry<&XLibrary::XftColorFree> XftColorFree{};
+constexpr XEntry<&XLibrary::XftDrawChange> XftDrawChange{};
+constexpr XEntry<&XLibrary::XftDrawCreate> XftDrawCreate{};
+constexpr XEntry<&XLibrary::XftDrawDestroy> XftDrawDestroy{};
+constexpr XEntry<&XLibrary::XftDrawSetClip> XftDrawSetClip{};
+constexpr XEntry<&XLibrary::XftDrawSetClipRectangles> XftDrawSetClipRectangles{};
+constexpr XEntry<&XLibrary::XftDrawString8> XftDrawString8{};
+constexpr XEntry<&XLibrary::XftFontClose> XftFontClose{};
+constexpr XEntry<&XLibrary::XftFontMatch> XftFontMatch{};
+constexpr XEntry<&XLibrary::XftFontOpenPattern> XftFontOpenPattern{};
+constexpr XEntry<&XLibrary::XftTextExtents8> XftTextExtents8{};
+constexpr XEntry<&XLibrary::FcPatternAddDouble> FcPatternAddDouble{};
+constexpr XEntry<&XLibrary::FcPatternAddInteger> FcPatternAddInteger{};
+constexpr XEntry<&XLibrary::FcPatternAddMatrix> FcPatternAddMatrix{};
+constexpr XEntry<&XLibrary::FcPatternAddString> FcPatternAddString{};
+constexpr XEntry<&XLibrary::FcPatternCreate> FcPatternCreate{};
+constexpr XEntry<&XLibrary::FcPatternDestroy> FcPatternDestroy{};
+
+}  // namespace
+
+}  // namespace trevan::winsys
 
 namespace trevan::winsys {
 
@@ -690,6 +947,7 @@ class X11Display final : public Display {
 }  // namespace
 
 std::unique_ptr<Display> openX11Display() {
+  if (!loadXLibrary()) return nullptr;
   ::Display* dpy = XOpenDisplay(nullptr);
   if (!dpy) return nullptr;
   XSetErrorHandler(ignoreXError);
