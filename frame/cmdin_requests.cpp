@@ -313,9 +313,8 @@ void RTOTXT(double value, PaddedText& text) {
   const std::size_t dot = mantissa.find('.');
   if (dot != std::string::npos) {
     std::size_t keep = mantissa.size();
-    while (keep > dot + 2 && mantissa[keep - 1] == '0') --keep;
+    while (keep > dot + 1 && mantissa[keep - 1] == '0') --keep;  // 3.000000 gives "3."
     mantissa.resize(keep);
-    if (mantissa.back() == '.') mantissa += '0';
   }
   text.assign(mantissa + exponent);
 }

@@ -85,9 +85,9 @@ TEST(CommandInputNumbers, IntegerLimitAndFraction) {
 
 TEST(CommandInputNumbers, RealAsShortText) {
   const std::vector<std::pair<double, std::string>> cases = {
-      {0.0, "0.0"},          {1.5, "1.5"},          {-2.25, "-2.25"},
-      {2.0, "2.0"},          {0.1, "0.1"},          {1234567.0, "1234567.0"},
-      {1.0e10, "1.0E+10"},   {12345678.0, "1.234568E+07"}, {1.25e-5, "1.25E-05"},
+      {0.0, "0."},           {1.5, "1.5"},          {-2.25, "-2.25"},
+      {2.0, "2."},           {0.1, "0.1"},          {1234567.0, "1234567."},
+      {1.0e10, "1.E+10"},    {12345678.0, "1.234568E+07"}, {1.25e-5, "1.25E-05"},
   };
   for (const auto& [value, expected] : cases) {
     PaddedText text(24);
@@ -213,7 +213,7 @@ TEST_F(CommandInput, RealAnswers) {
   EXPECT_EQ(CHKABT(), 0);
   EXPECT_DOUBLE_EQ(v, 3.0);
   EXPECT_TRUE(logHas("        <REAL>"));
-  EXPECT_NE(logText().find(" Factor? /3.0/ "), std::string::npos);
+  EXPECT_NE(logText().find(" Factor? /3./ "), std::string::npos);
 }
 
 TEST_F(CommandInput, TenIllegalAnswersEndTheCommand) {
