@@ -833,41 +833,41 @@ int write(int unit, std::string_view record) {
 int writeRecords(int unit, std::string_view bytes, std::size_t size, std::size_t& written) {
   written = 0;
   if (size == 0) return kOk;
-  const std::size_t n = bytes.size() / size;
+  const char* from = bytes.data();
+  std::size_t left = bytes.size();
   std::size_t done = 0;
-  while (done < n) {
+  while (left >= size) {
     Unit* u = validUnit(unit) ? findUnit(unit) : nullptr;
-    if (u != nullptr && writesBuffered(*u) &&
-        (u->form == Form::Formatted || size <= kMaxUnformattedRecord)) {
+    if (u != nullptr && writesBuffered(*u) && size <= kMaxUnformattedRecord) {
       // As write() one record after the other: each record is appended and
       // the buffer goes to the file once it reaches the mark.
       const bool formatted = u->form == Form::Formatted;
       const std::size_t frame = size + (formatted ? 1 : 8);
-      // Records that fit the buffer, up to the one that reaches the mark.
-      std::size_t take = n - done;
-      if (u->wlen + take * frame > u->wbuf.capacity() ||
-          u->wlen + (take - 1) * frame >= kBufferSize) {
-        take = std::min((u->wbuf.capacity() - u->wlen) / frame,
-                        (kBufferSize - u->wlen + frame - 1) / frame);
-      }
-      if (take > 0) {
-        const char* from = bytes.data() + done * size;
-        char* to = u->wbuf.data() + u->wlen;
-        const auto count = static_cast<std::uint32_t>(size);
-        for (std::size_t k = 0; k < take; ++k, from += size, to += frame) {
-          if (formatted) {
-            copyBytes(to, from, size);
-            to[size] = '\n';
-          } else {
-            storeCount(to, count);
-            copyBytes(to + 4, from, size);
-            storeCount(to + 4 + size, count);
-          }
+      const auto count = static_cast<std::uint32_t>(size);
+      char* const base = u->wbuf.data();
+      const std::size_t capacity = u->wbuf.capacity();
+      std::size_t wlen = u->wlen;
+      const std::size_t before = done;
+      while (left >= size && capacity - wlen >= frame) {
+        char* to = base + wlen;
+        if (formatted) {
+          copyBytes(to, from, size);
+          to[size] = '\n';
+        } else {
+          storeCount(to, count);
+          copyBytes(to + 4, from, size);
+          storeCount(to + 4 + size, count);
         }
-        u->wlen += take * frame;
-        done += take;
+        wlen += frame;
+        from += size;
+        left -= size;
+        ++done;
+        if (wlen >= kBufferSize) break;
+      }
+      if (done != before) {
+        u->wlen = wlen;
         if (formatted) u->partial = false;
-        if (u->wlen >= kBufferSize) {
+        if (wlen >= kBufferSize) {
           const int status = flushBuffer(*u);
           if (status != kOk) {
             // The failure belongs to the record that reached the mark.
@@ -878,11 +878,13 @@ int writeRecords(int unit, std::string_view bytes, std::size_t size, std::size_t
         continue;
       }
     }
-    const int status = write(unit, bytes.substr(done * size, size));
+    const int status = write(unit, std::string_view(from, size));
     if (status != kOk) {
       written = done;
       return status;
     }
+    from += size;
+    left -= size;
     ++done;
   }
   written = done;
