@@ -456,26 +456,31 @@ int readFramed(Unit& u, std::string_view& record) {
 }
 
 // Copies `n` bytes from `from` to `to`; records of up to 64 bytes (the
-// size of card records) in overlapping 16-byte pieces without a call.
+// size of card records) in overlapping pieces without a call. Records of 8
+// to 32 bytes go in 8-byte pieces: a caller has usually just stored them in
+// pieces of 8 bytes or more, and smaller loads can take those stores'
+// values directly.
 inline void copyBytes(char* to, const char* from, std::size_t n) {
-  if (n >= 16 && n <= 64) {
-    char a[16], b[16];
-    if (n > 32) {
-      char c[16], d[16];
-      std::memcpy(a, from, 16);
-      std::memcpy(b, from + 16, 16);
-      std::memcpy(c, from + n - 32, 16);
-      std::memcpy(d, from + n - 16, 16);
-      std::memcpy(to, a, 16);
-      std::memcpy(to + 16, b, 16);
-      std::memcpy(to + n - 32, c, 16);
-      std::memcpy(to + n - 16, d, 16);
-      return;
+  if (n >= 8 && n <= 32) {
+    std::uint64_t piece;
+    for (std::size_t k = 0; k + 8 < n; k += 8) {
+      std::memcpy(&piece, from + k, 8);
+      std::memcpy(to + k, &piece, 8);
     }
+    std::memcpy(&piece, from + n - 8, 8);
+    std::memcpy(to + n - 8, &piece, 8);
+    return;
+  }
+  if (n > 32 && n <= 64) {
+    char a[16], b[16], c[16], d[16];
     std::memcpy(a, from, 16);
-    std::memcpy(b, from + n - 16, 16);
+    std::memcpy(b, from + 16, 16);
+    std::memcpy(c, from + n - 32, 16);
+    std::memcpy(d, from + n - 16, 16);
     std::memcpy(to, a, 16);
-    std::memcpy(to + n - 16, b, 16);
+    std::memcpy(to + 16, b, 16);
+    std::memcpy(to + n - 32, c, 16);
+    std::memcpy(to + n - 16, d, 16);
     return;
   }
   if (n > 0) std::memcpy(to, from, n);
