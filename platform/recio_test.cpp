@@ -576,6 +576,62 @@ TEST_F(RecioTest, DiskFullIsReportedOnWriteFlushAndClose) {
   EXPECT_EQ(close(15), kCloseError);
 }
 
+// `n` records of `size` bytes one after the other, each different.
+std::string recordRun(std::size_t n, std::size_t size) {
+  std::string bytes(n * size, ' ');
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>('A' + (i * 7 + i / size) % 26);
+  return bytes;
+}
+
+TEST_F(RecioTest, WriteRecordsWritesWhatWriteWouldOneByOne) {
+  // Runs long enough to pass the buffer mark several times, with a piece
+  // shorter than a record at the end that is not written.
+  struct Case {
+    Form form;
+    std::size_t size;
+  };
+  const Case cases[] = {{Form::Unformatted, 24}, {Form::Formatted, 72},
+                        {Form::Unformatted, 1}, {Form::Formatted, 5000}};
+  for (const Case& c : cases) {
+    const std::size_t n = (3u << 20) / c.size;
+    const std::string bytes = recordRun(n, c.size) + std::string(c.size - 1, 'x');
+    ASSERT_EQ(open(11, "batch", Disposition::New, c.form), kOk);
+    ASSERT_EQ(open(12, "single", Disposition::New, c.form), kOk);
+    ASSERT_EQ(write(11, "first"), kOk);
+    ASSERT_EQ(write(12, "first"), kOk);
+    std::size_t written = 99;
+    EXPECT_EQ(writeRecords(11, bytes, c.size, written), kOk);
+    EXPECT_EQ(written, n);
+    for (std::size_t i = 0; i < n; ++i)
+      ASSERT_EQ(write(12, std::string_view(bytes).substr(i * c.size, c.size)), kOk);
+    EXPECT_EQ(writeRecords(11, "abc", 0, written), kOk);
+    EXPECT_EQ(written, 0u);
+    ASSERT_EQ(close(11), kOk);
+    ASSERT_EQ(close(12), kOk);
+    EXPECT_TRUE(slurp("batch") == slurp("single")) << c.size;
+  }
+}
+
+TEST_F(RecioTest, WriteRecordsStopsAtTheRecordWhoseWriteFails) {
+  // The disk is full from the start: the record that fills the buffer is
+  // the one that fails, as with write() one record after the other.
+  const std::string bytes = recordRun(100000, 24);
+  ASSERT_EQ(open(11, "batch", Disposition::New, Form::Unformatted), kOk);
+  ASSERT_EQ(open(12, "single", Disposition::New, Form::Unformatted), kOk);
+  platform::fileCalls().write = diskFullWrite;
+  std::size_t written = 0;
+  EXPECT_EQ(writeRecords(11, bytes, 24, written), kDiskFull);
+  std::size_t single = 0;
+  while (write(12, std::string_view(bytes).substr(single * 24, 24)) == kOk) ++single;
+  EXPECT_EQ(written, single);
+  EXPECT_GT(written, 0u);
+  EXPECT_EQ(writeRecords(11, bytes, 24, written), kDiskFull) << "the failure stays";
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(close(11), kDiskFull);
+  EXPECT_EQ(close(12), kDiskFull);
+}
+
 TEST_F(RecioTest, ReadFailuresGiveAReadStatus) {
   spit("r.txt", "a\nb\n");
   ASSERT_EQ(open(11, "r.txt", Disposition::ReadOnly, Form::Formatted), kOk);
