@@ -120,10 +120,52 @@ constexpr std::array<OffsetCard, 17> kOffsetCards = {{
 
 // The value index of the load-case number of the card named by `word`, or
 // -1 when it is no offset card.
+int offsetIndexOf(std::uint64_t word);
+
+// Slots of the table that finds an offset card by its name word (a power of two).
+constexpr std::size_t kOffsetSlots = 64;
+
+// The slot of `word` in a table of kOffsetSlots slots under multiplier `m`.
+constexpr std::size_t offsetSlot(std::uint64_t word, std::uint64_t m) {
+  return static_cast<std::size_t>((word * m) >> 58);
+}
+
+// Whether multiplier `m` puts every offset card in a slot of its own.
+constexpr bool spreadsOffsetCards(std::uint64_t m) {
+  std::array<bool, kOffsetSlots> used{};
+  for (const OffsetCard& c : kOffsetCards) {
+    const std::size_t slot = offsetSlot(c.word, m);
+    if (used[slot]) return false;
+    used[slot] = true;
+  }
+  return true;
+}
+
+// The first odd multiplier from a fixed start that spreads the offset cards.
+constexpr std::uint64_t findOffsetMultiplier() {
+  std::uint64_t m = 0x9E3779B97F4A7C15ULL;
+  while (!spreadsOffsetCards(m)) m += 2;
+  return m;
+}
+
+// The multiplier of the offset-card table.
+constexpr std::uint64_t kOffsetMultiplier = findOffsetMultiplier();
+
+// The offset cards by slot (a blank name word marks an empty slot), so a
+// card is looked up with one comparison whatever its name: card types
+// follow each other at random, and a search whose length depends on the
+// name costs a mispredicted branch for almost every card.
+constexpr std::array<OffsetCard, kOffsetSlots> makeOffsetTable() {
+  std::array<OffsetCard, kOffsetSlots> table{};
+  for (OffsetCard& slot : table) slot = {nameWord(""), -1};
+  for (const OffsetCard& c : kOffsetCards) table[offsetSlot(c.word, kOffsetMultiplier)] = c;
+  return table;
+}
+constexpr std::array<OffsetCard, kOffsetSlots> kOffsetTable = makeOffsetTable();
+
 int offsetIndexOf(std::uint64_t word) {
-  for (const OffsetCard& c : kOffsetCards)
-    if (c.word == word) return c.valueIndex;
-  return -1;
+  const OffsetCard& c = kOffsetTable[offsetSlot(word, kOffsetMultiplier)];
+  return c.word == word ? c.valueIndex : -1;
 }
 
 // Issues the message in the buffer at `severity`.
