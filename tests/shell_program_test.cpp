@@ -118,17 +118,25 @@ TEST_F(ProgramWindows, LineInterfaceShowsItsMessagesInTheMessageWindow) {
   run.type("?");  // the command request's short help is issued as message lines
   const std::string title = "TREVAN  5.4-09    Message";
   const std::string file = (dir_ / "shot.xwd").string();
+  // Dark pixels of a screenshot: the text drawn in the window.
+  const auto darkPixels = [](const trevan::testing::Screenshot& shot) {
+    int marked = 0;
+    for (std::uint32_t v : shot.rgb)
+      if (((v >> 16) & 255) < 64 && ((v >> 8) & 255) < 64 && (v & 255) < 64) ++marked;
+    return marked;
+  };
+  // The window may be mapped a moment before its text is drawn, and a loaded
+  // machine stretches that moment: look again until the text shows.
   std::optional<trevan::testing::Screenshot> shot;
-  for (int i = 0; i < 100 && !shot && !run.ended(); ++i) {
+  int marked = 0;
+  for (int i = 0; i < 200 && marked <= 100 && !run.ended(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     shot = trevan::testing::takeScreenshot(server_->display(), title, file);
+    if (shot) marked = darkPixels(*shot);
   }
   if (!shot && run.ended() && slurp(dir_ / "TREVAN.MLG").find('?') == std::string::npos)
     GTEST_SKIP() << "this build's command loop reads no commands yet";
   ASSERT_TRUE(shot.has_value()) << "no window named " << title;
-  int marked = 0;
-  for (std::uint32_t v : shot->rgb)
-    if (((v >> 16) & 255) < 64 && ((v >> 8) & 255) < 64 && (v & 255) < 64) ++marked;
   EXPECT_GT(marked, 100) << "the message window shows no text";
   run.type("EXIT");
   run.endInput();
