@@ -509,9 +509,23 @@ void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat
                ? card.fieldTexts.data() + i
                : nullptr;
   };
+  const CardKind kind = kindOf(name8);
+  // Unformatted cards of header and continuation records only go straight
+  // into the unit's output buffer while it has room below its flush mark.
+  if (!formatted && kind == CardKind::Plain) {
+    const std::size_t n = static_cast<std::size_t>(padded / 4);
+    if (char* p = recio::recordSpace(unit, kUnformattedRecordLength, n)) {
+      constexpr std::size_t kFrame = kUnformattedRecordLength + 8;
+      for (std::size_t k = 0; k < n; ++k, p += kFrame) {
+        std::memcpy(p, k == 0 ? name8 : kBlankName.data(), kCardNameLength);
+        std::memcpy(p + kCardNameLength, card.values.data() + 4 * k, 4 * sizeof(float));
+      }
+      records += static_cast<int>(n);
+      return;
+    }
+  }
   CardRecordBatch batch(unit, formatted, records);
   int status = batch.add(name8, card.values.data(), textsAt(0));
-  const CardKind kind = kindOf(name8);
   if (kind != CardKind::Plain) {
     // The header goes out before the text lines or the long record.
     if (status == 0) status = batch.flush();

@@ -896,6 +896,23 @@ int writeRecords(int unit, std::string_view bytes, std::size_t size, std::size_t
   return kOk;
 }
 
+char* recordSpace(int unit, std::size_t size, std::size_t count) {
+  Unit* u = validUnit(unit) ? findUnit(unit) : nullptr;
+  if (u == nullptr || !writesBuffered(*u) || u->form != Form::Unformatted) return nullptr;
+  if (size > kMaxUnformattedRecord || u->wlen >= kBufferSize) return nullptr;
+  const std::size_t frame = size + 8;
+  // Every record stays below the mark (so it stays within the buffer too).
+  if (count > (kBufferSize - 1 - u->wlen) / frame) return nullptr;
+  char* const p = u->wbuf.data() + u->wlen;
+  const auto n = static_cast<std::uint32_t>(size);
+  for (std::size_t k = 0; k < count; ++k) {
+    storeCount(p + k * frame, n);
+    storeCount(p + k * frame + 4 + size, n);
+  }
+  u->wlen += count * frame;
+  return p + 4;
+}
+
 int read(int unit, std::string& record) {
   std::string_view view;
   int status = readView(unit, view);

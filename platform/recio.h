@@ -79,6 +79,14 @@ int write(int unit, std::string_view record);
 // write() would one after the other, stopping at the first failure.
 // `written` is the number of records written before it. Returns a status.
 int writeRecords(int unit, std::string_view bytes, std::size_t size, std::size_t& written);
+// Room at the end of the output buffer of the unformatted file `unit` for
+// `count` records of `size` bytes each, framed already: the caller copies
+// record k's bytes to the returned pointer + k * (size + 8). Given only while
+// the unit takes records straight into its buffer and none of them reaches
+// the mark at which the buffer goes to the file, so that the file gets what
+// write() would make of the records one by one; null otherwise (the caller
+// then writes them with write() or writeRecords()).
+char* recordSpace(int unit, std::size_t size, std::size_t count);
 // Writes text without ending the record, so the next write continues the
 // same line (prompts). Formatted units only.
 int writePartial(int unit, std::string_view text);

@@ -632,6 +632,50 @@ TEST_F(RecioTest, WriteRecordsStopsAtTheRecordWhoseWriteFails) {
   EXPECT_EQ(close(12), kDiskFull);
 }
 
+TEST_F(RecioTest, RecordSpaceIsGivenOnlyBelowTheFlushMark) {
+  // Groups of 1 to 3 records of 24 bytes, put in the space given or written
+  // with write() where none is, make the file write() makes of them, across
+  // several flushes of the buffer.
+  const std::string bytes = recordRun(200000, 24);
+  ASSERT_EQ(open(11, "space", Disposition::New, Form::Unformatted), kOk);
+  ASSERT_EQ(open(12, "single", Disposition::New, Form::Unformatted), kOk);
+  EXPECT_EQ(recordSpace(11, 24, 1), nullptr) << "the first write goes through write()";
+  ASSERT_EQ(write(11, "first"), kOk);
+  ASSERT_EQ(write(12, "first"), kOk);
+  std::size_t given = 0, refused = 0;
+  for (std::size_t i = 0, group = 1; i < 200000; i += group, group = group % 3 + 1) {
+    const std::size_t n = std::min<std::size_t>(group, 200000 - i);
+    if (char* p = recordSpace(11, 24, n)) {
+      for (std::size_t k = 0; k < n; ++k) std::memcpy(p + k * 32, bytes.data() + (i + k) * 24, 24);
+      ++given;
+    } else {
+      for (std::size_t k = 0; k < n; ++k)
+        ASSERT_EQ(write(11, std::string_view(bytes).substr((i + k) * 24, 24)), kOk);
+      ++refused;
+    }
+    for (std::size_t k = 0; k < n; ++k)
+      ASSERT_EQ(write(12, std::string_view(bytes).substr((i + k) * 24, 24)), kOk);
+  }
+  EXPECT_GT(given, 0u);
+  EXPECT_GT(refused, 0u) << "a group reaching the mark is refused";
+  ASSERT_EQ(close(11), kOk);
+  ASSERT_EQ(close(12), kOk);
+  EXPECT_TRUE(slurp("space") == slurp("single"));
+
+  // None for formatted, unconnected, read-only and mirrored units.
+  ASSERT_EQ(open(11, "lines", Disposition::New, Form::Formatted), kOk);
+  ASSERT_EQ(write(11, "x"), kOk);
+  EXPECT_EQ(recordSpace(11, 24, 1), nullptr);
+  EXPECT_EQ(recordSpace(13, 24, 1), nullptr);
+  ASSERT_EQ(open(12, "single", Disposition::ReadOnly, Form::Unformatted), kOk);
+  EXPECT_EQ(recordSpace(12, 24, 1), nullptr);
+  ASSERT_EQ(open(14, "mirrored", Disposition::New, Form::Unformatted), kOk);
+  ASSERT_EQ(write(14, "x"), kOk);
+  setMirror(14, true);
+  EXPECT_EQ(recordSpace(14, 24, 1), nullptr);
+  setMirror(14, false);
+}
+
 TEST_F(RecioTest, ReadFailuresGiveAReadStatus) {
   spit("r.txt", "a\nb\n");
   ASSERT_EQ(open(11, "r.txt", Disposition::ReadOnly, Form::Formatted), kOk);
