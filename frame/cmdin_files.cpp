@@ -14,6 +14,7 @@
 #include "frame/notixa.h"
 #include "frame/options.h"
 #include "frame/recfiles.h"
+#include "frame/strakt_cstring.h"
 #include "platform/recio.h"
 
 namespace trevan {
@@ -22,14 +23,6 @@ namespace {
 
 // Characters of a message line kept for the journal as a comment.
 constexpr std::size_t kCommentText = 77;
-
-// `text` upper-cased (ASCII).
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 // The text value of option `name` without trailing blanks; empty when the
 // option is not given or has no value. Any length is kept: a name cut to a
@@ -79,7 +72,7 @@ void openInputFile(const std::string& name) {
 // name already ends with it in any letter case, and reports it.
 void openCommandFile(const std::string& name, int unit, std::string_view extension) {
   std::string ext(trimBlanks(extension));
-  if (upper(name).ends_with(upper(ext))) ext.clear();
+  if (asciiUpper(name).ends_with(asciiUpper(ext))) ext.clear();
   int iostat = 0;
   OPNHDR(unit, "", name, ext, "OLD", iostat);
   if (iostat != 0) {

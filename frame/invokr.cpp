@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "frame/strakt_cstring.h"
 #include "platform/process.h"
 #include "platform/recio.h"
 
@@ -41,12 +42,7 @@ CallOutState& state() {
   return s;
 }
 
-std::string upperCut95(std::string_view s) {
-  std::string r(s.substr(0, 95));
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
+std::string upperCut95(std::string_view s) { return asciiUpper(s.substr(0, 95)); }
 
 RegistryEntry* entry(RoutineHandle h) {
   auto& reg = state().registry;

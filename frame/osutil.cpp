@@ -13,6 +13,7 @@
 
 #include "frame/config.h"
 #include "frame/invokr.h"
+#include "frame/strakt_cstring.h"
 #include "pending/pending.h"
 #include "platform/process.h"
 
@@ -39,20 +40,6 @@ char separatorFor(std::string_view dir) {
   return dir.find('\\') != std::string_view::npos && dir.find('/') == std::string_view::npos
              ? '\\'
              : '/';
-}
-
-std::string upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
-
-std::string lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
 }
 
 // The text quoted for /bin/sh, wildcards left outside the quotes so the
@@ -169,7 +156,7 @@ void SystemEcho(const char* command) {
 }
 
 void SysFlag(char operation, std::string_view name, int& value) {
-  if (upper(name) != "SYSTEM") return;
+  if (asciiUpper(name) != "SYSTEM") return;
   if (operation == 'G' || operation == 'g') value = state().echo;
   if (operation == 'P' || operation == 'p' || operation == 'S' || operation == 's')
     state().echo = value;
@@ -351,7 +338,7 @@ std::optional<std::string> FindSuiteProgram(bool useEnvironment, std::string_vie
   }
   const auto bin = SuiteBinDir();
   if (!bin) return std::nullopt;
-  const std::string path = *bin + lower(name) + ".exe";
+  const std::string path = *bin + asciiLower(name) + ".exe";
   if (FileAccess(path.c_str(), "R")) return path;
   return std::nullopt;
 }
@@ -405,7 +392,7 @@ void SetRunBatchName(std::string_view name) {
 
 std::string StatusListArguments() {
   const std::string program = VersionText("VERSION_0", "PROGRAM").value_or("");
-  if (upper(program) == "TAVRO MANAGER") return {};
+  if (asciiUpper(program) == "TAVRO MANAGER") return {};
   std::string version = VersionText("VERSION_0", "VERSION").value_or("");
   version = version.substr(0, version.find(' '));
   if (!version.empty() && version[0] == 'V') version.erase(0, 1);

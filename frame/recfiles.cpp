@@ -17,6 +17,7 @@
 
 #include "frame/osutil.h"
 #include "frame/sysid.h"
+#include "frame/strakt_cstring.h"
 #include "frame/utilor.h"
 #include "platform/recio.h"
 
@@ -33,13 +34,6 @@ constexpr std::size_t kRecordLengthDigits = 4;
 // `text` cut to `length` characters.
 std::string_view firstChars(std::string_view text, std::size_t length) {
   return text.substr(0, std::min(text.size(), length));
-}
-
-// ASCII upper case of `text`.
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = UPCHAR(c);
-  return out;
 }
 
 // Reads `digits` as an integer the way a four-column integer field is read:
@@ -212,7 +206,7 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name,
     }
     formWord = formWord.substr(0, eq);
   }
-  std::string formName = upper(trimBlanks(formWord));
+  std::string formName = asciiUpper(trimBlanks(formWord));
   recio::Form recordForm;
   if (formName == "IEEE-UNFORMATTED" || formName == "UNFORMATTED") {
     recordForm = recio::Form::Unformatted;

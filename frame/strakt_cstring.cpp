@@ -17,11 +17,6 @@ bool isWhite(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string upperCopy(std::string_view text) {
-  std::string s(text);
-  for (char& c : s) c = upperAscii(c);
-  return s;
-}
 
 // Position of pattern in text, letter case ignored or not; -1 when none or null.
 int find(CStringRef pattern, CStringRef text, bool ignoreCase) {
@@ -30,8 +25,8 @@ int find(CStringRef pattern, CStringRef text, bool ignoreCase) {
     const std::size_t pos = text.view().find(pattern.view());
     return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
   }
-  const std::string p = upperCopy(pattern.view());
-  const std::string t = upperCopy(text.view());
+  const std::string p = asciiUpper(pattern.view());
+  const std::string t = asciiUpper(text.view());
   const std::size_t pos = t.find(p);
   return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
@@ -106,6 +101,18 @@ bool endsInDigit(std::string_view text) {
 
 }  // namespace
 
+std::string asciiUpper(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) c = upperAscii(c);
+  return s;
+}
+
+std::string asciiLower(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) c = lowerAscii(c);
+  return s;
+}
+
 int StrLen(CStringRef text) { return static_cast<int>(text.size()); }
 
 CString StrDup(CStringRef text) {
@@ -156,7 +163,7 @@ CString StrTrim(CStringRef text) {
 
 CString StrUpper(CStringRef text) {
   if (text.isNull()) return std::nullopt;
-  return upperCopy(text.view());
+  return asciiUpper(text.view());
 }
 
 CString StrLower(CStringRef text) {
@@ -225,7 +232,7 @@ int StrNaturalCompare(CStringRef a, CStringRef b) {
 
 int StrAbbrevMatch(CStringRef fullWord, CStringRef typedWord) {
   if (fullWord.isNull() || typedWord.isNull() || typedWord.size() == 0) return 0;
-  const std::string full = upperCopy(fullWord.view());
+  const std::string full = asciiUpper(fullWord.view());
   const std::string_view typed = typedWord.view();
   const bool fullHasBlank = full.find(' ') != std::string::npos;
   std::size_t i = 0;

@@ -79,6 +79,10 @@ int StrIsEmpty(CStringRef text);
 int StrIsBlank(CStringRef text);
 // A copy without leading and trailing white space; null when nothing is left.
 CString StrTrim(CStringRef text);
+// `text` with a to z upper-cased; other characters unchanged.
+std::string asciiUpper(std::string_view text);
+// `text` with A to Z lower-cased; other characters unchanged.
+std::string asciiLower(std::string_view text);
 // An upper-case copy.
 CString StrUpper(CStringRef text);
 // A lower-case copy.
