@@ -622,6 +622,18 @@ void DATHDR(std::string_view program, std::string_view version, std::string_view
 
 void IFCLOS(int unit, int& iostat) { iostat = recio::close(unit); }
 
+bool isPlainCardWord(std::uint64_t word) {
+  char name8[kCardNameLength];
+  std::memcpy(name8, &word, sizeof name8);
+  return kindOf(name8) == CardKind::Plain;
+}
+
+HeldHeader heldHeader() {
+  CardLookahead& held = lookahead();
+  return {std::span<char, kCardNameLength>(held.name), std::span<float, 4>(held.values),
+          !held.detached};
+}
+
 void detachCardLookahead() { lookahead().detached = true; }
 
 void resetCardLookaheadForTests() {

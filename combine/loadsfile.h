@@ -112,6 +112,21 @@ bool isTdCardName(std::string_view name);
 // Whether `name` is BNWALO or BEWALO1, whose unformatted values after the
 // header travel in one long record.
 bool isLongRecordCardName(std::string_view name);
+// Whether the card whose 8-byte name lies in memory as `word` is made of
+// header and continuation records only (not TEXT, DATE, a TD card, BNWALO
+// or BEWALO1), so that its unformatted records are all 24-byte records.
+bool isPlainCardWord(std::uint64_t word);
+
+// The held-over header record, for the command loop's pass-through of
+// plain unformatted cards, which takes a card's records straight from the
+// input buffer and holds the next header exactly as IFREAD would.
+struct HeldHeader {
+  std::span<char, kCardNameLength> name;  // the held name
+  std::span<float, 4> values;             // its four values
+  bool attached;                          // it belongs to the file being read
+};
+// The held-over header record (see HeldHeader).
+HeldHeader heldHeader();
 // The value `v` to the nearest integer, halves away from zero, held within
 // +-2^31 so that no count can overflow.
 inline long long nearestInteger(float v) {

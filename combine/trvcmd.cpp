@@ -9,7 +9,9 @@
 #include "combine/trvcmd.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "frame/options.h"
 #include "frame/recfiles.h"
 #include "pending/pending.h"
+#include "platform/recio.h"
 
 namespace trevan {
 
@@ -61,6 +64,10 @@ struct CommandLoop {
   int writeCounter = 0;                         // records written to the output file
   int readCounter = 0;                          // records read from the current input file
   LoadsCard card;                               // the card being copied
+  // Plain unformatted cards may go straight from buffer to buffer; the
+  // environment variable TREVAN_NO_PASS_THROUGH turns that off, so tests
+  // can compare the two ways.
+  bool passThrough = std::getenv("TREVAN_NO_PASS_THROUGH") == nullptr;
 };
 
 // The one state block of the command loop.
@@ -284,6 +291,126 @@ void showTextCard() {
   issue(0);
 }
 
+// Size of an unformatted header or continuation record with its frame: the
+// count 24, the name, four 4-byte reals, the count again.
+constexpr std::size_t kFrameBytes = 32;
+// The count of such a record as it lies in memory (little-endian 24).
+constexpr std::uint32_t kFrameCount = 24;
+// Most continuation records a card passed through may have: IFREAD cuts a
+// card after 249 of them (1000 values) and reads the next record its own way.
+constexpr int kPassContinuations = 248;
+
+// Whether `p` starts a framed 24-byte record with a blank name (`blank`) or
+// with another name (`!blank`); the caller knows 32 bytes are there.
+bool isCardFrame(const char* p, bool blank) {
+  std::uint32_t head, tail;
+  std::uint64_t name;
+  std::memcpy(&head, p, 4);
+  std::memcpy(&name, p + 4, 8);
+  std::memcpy(&tail, p + 28, 4);
+  return head == kFrameCount && tail == kFrameCount && (name == kBlankWord) == blank;
+}
+
+// Copies the plain cards of an unformatted input file straight from its
+// read buffer into the write buffer of an unformatted output file, as far as
+// doing so gives exactly what the loop's IFREAD and writeCard would: the
+// same output bytes, counters, statistics and held header, and no message.
+//
+// It starts where the loop is about to call IFREAD for the card whose header
+// is held, and takes that card only when
+//   - the held header belongs to this file and its name is plain for the
+//     reader and writer (isPlainCardWord) and for the rules: not blank,
+//     TEXT, DATE, IDENT, IEND or BEMASS1 (so the card is written unchanged
+//     but for its load case, and with no message);
+//   - the own DATE card is already written;
+//   - the records after it, in the read buffer, are at most
+//     kPassContinuations framed 24-byte records with a blank name, then a
+//     framed 24-byte record with another name. IFREAD would read exactly
+//     these (readView hands whole frames in the buffer out without looking
+//     further), take the continuations as values and the last as the held
+//     header, and count each of them;
+//   - the card's frames fit below the output buffer's mark, so writing them
+//     at once is what IFWRIT's record-by-record writing gives.
+// Each such card goes out as its header with the load case offset, and its
+// continuation frames copied as read; the named record becomes the held
+// header. It stops at the first card that does not qualify, which the loop
+// then reads and writes its own way. Nothing is consumed from a card it does
+// not take, so stopping anywhere leaves the state the loop would have.
+// (The loop's card buffer is left as the last card read the loop's way; its
+// values past the count are scratch that no card written shows.)
+void passPlainCards(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& stats,
+                    float offset, std::uint64_t& lastWord, bool& droppingRest) {
+  if (!s.ownDateWritten) return;
+  const HeldHeader held = heldHeader();
+  if (!held.attached) return;
+  const std::string_view in = recio::bufferedRecords(unit);
+  std::size_t room = 0;
+  char* const out = recio::recordRoom(outputUnit, room);
+  if (in.size() < kFrameBytes || room < 2 * kFrameBytes) return;
+  const char* p = in.data();
+  const char* const end = p + in.size();
+  char* q = out;
+  char* const outEnd = out + room;
+  int records = 0;
+  for (;;) {
+    std::uint64_t word;
+    std::memcpy(&word, held.name.data(), sizeof word);
+    if (word == kBlankWord || word == kTextWord || word == kDateWord || word == kIdentWord ||
+        word == kIendWord || word == kBemass1Word || !isPlainCardWord(word)) {
+      break;
+    }
+    // The card's continuation records, then the next header.
+    const char* r = p;
+    int n = 0;
+    while (n <= kPassContinuations && end - r >= static_cast<std::ptrdiff_t>(kFrameBytes) &&
+           isCardFrame(r, true)) {
+      r += kFrameBytes;
+      ++n;
+    }
+    if (n > kPassContinuations || end - r < static_cast<std::ptrdiff_t>(kFrameBytes) ||
+        !isCardFrame(r, false)) {
+      break;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(n + 1) * kFrameBytes;
+    if (static_cast<std::size_t>(outEnd - q) < bytes) break;
+
+    // The header, its load case offset as the rules do it (the value is
+    // patched in the output, after the header's values are stored there).
+    std::memcpy(q, &kFrameCount, 4);
+    std::memcpy(q + 4, &word, 8);
+    std::memcpy(q + 12, held.values.data(), 4 * sizeof(float));
+    std::memcpy(q + 28, &kFrameCount, 4);
+    const int valueIndex = offsetIndexOf(word);
+    if (valueIndex >= 0) {
+      float lc = held.values[static_cast<std::size_t>(valueIndex)];
+      lc = lc + offset;
+      std::memcpy(q + 12 + 4 * valueIndex, &lc, sizeof lc);
+      const long long number = nearestInteger(lc);
+      if (number < stats.lowest) stats.lowest = number;
+      if (number > stats.highest) stats.highest = number;
+    }
+    // The continuation frames as they are (most cards have none or one, so
+    // a frame at a time beats a block copy's start-up).
+    for (int k = 0; k < n; ++k) {
+      char frame[kFrameBytes];
+      std::memcpy(frame, p + k * kFrameBytes, kFrameBytes);
+      std::memcpy(q + (k + 1) * kFrameBytes, frame, kFrameBytes);
+    }
+    // The next header is held.
+    std::memcpy(held.name.data(), r + 4, kCardNameLength);
+    std::memcpy(held.values.data(), r + 12, 4 * sizeof(float));
+    p = r + kFrameBytes;
+    q += bytes;
+    records += n + 1;
+    lastWord = word;
+    droppingRest = false;
+  }
+  recio::skipBuffered(unit, static_cast<std::size_t>(p - in.data()));
+  recio::commitRecords(outputUnit, static_cast<std::size_t>(q - out));
+  s.readCounter += records;
+  s.writeCounter += records;
+}
+
 // What became of one input file.
 enum class FileOutcome { Ended, EndedAtIend, Failed };
 
@@ -306,7 +433,11 @@ FileOutcome copyInputFile(int i) {
          iostat);
   std::uint64_t lastWord = kBlankWord;
   bool droppingRest = false;  // the card dropped last came in pieces and goes on
+  // (The frames are matched as they lie in memory on a little-endian machine.)
+  const bool passing = s.passThrough && !s.inputFormatted && !s.outputFormatted &&
+                       std::endian::native == std::endian::little;
   while (iostat == 0 && eof == 0) {
+    if (passing) passPlainCards(s, unit, outputUnit, stats, offset, lastWord, droppingRest);
     IFREAD(unit, s.inputFormatted, s.card, kCardValueCapacity, eof, complete, s.readCounter,
            iostat);
     if (iostat != 0) break;
