@@ -622,10 +622,24 @@ void DATHDR(std::string_view program, std::string_view version, std::string_view
 
 void IFCLOS(int unit, int& iostat) { iostat = recio::close(unit); }
 
-bool isPlainCardWord(std::uint64_t word) {
+CardLayout cardLayoutOf(std::uint64_t word) {
   char name8[kCardNameLength];
   std::memcpy(name8, &word, sizeof name8);
-  return kindOf(name8) == CardKind::Plain;
+  switch (kindOf(name8)) {
+    case CardKind::TextOrDate: return CardLayout::TextOrDate;
+    case CardKind::Td: return CardLayout::Td;
+    case CardKind::LongRecord: return CardLayout::LongRecord;
+    default: return CardLayout::Plain;
+  }
+}
+
+TdLineGroups tdLineGroups(float v3, float v4) {
+  const TdGroups td = tdGroups(v3, v4);
+  return {td.q3, std::clamp(td.r3, 0LL, 72LL), td.q4, std::clamp(td.r4, 0LL, 72LL)};
+}
+
+long long longCardValueCount(bool bnwalo, float v3, float v4) {
+  return longCardCount(bnwalo ? "BNWALO  " : "BEWALO1 ", v3, v4);
 }
 
 HeldHeader heldHeader() {

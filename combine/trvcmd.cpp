@@ -294,52 +294,71 @@ void showTextCard() {
 // Size of an unformatted header or continuation record with its frame: the
 // count 24, the name, four 4-byte reals, the count again.
 constexpr std::size_t kFrameBytes = 32;
-// The count of such a record as it lies in memory (little-endian 24).
+// The count of such a record.
 constexpr std::uint32_t kFrameCount = 24;
 // Most continuation records a card passed through may have: IFREAD cuts a
 // card after 249 of them (1000 values) and reads the next record its own way.
 constexpr int kPassContinuations = 248;
+// Most text lines of a TD card passed through.
+constexpr long long kPassTextLines = 64;
+// Most values of a BNWALO or BEWALO1 card passed through: with more, IFREAD
+// reads no continuation record after the long record.
+constexpr long long kPassLongValues = 999;
+// Name words of the wall-load cards.
+constexpr std::uint64_t kBnwaloWord = nameWord("BNWALO");
 
-// Whether `p` starts a framed 24-byte record with a blank name (`blank`) or
-// with another name (`!blank`); the caller knows 32 bytes are there.
-bool isCardFrame(const char* p, bool blank) {
+// The framed record of exactly `count` bytes at `p`, whole before `end`:
+// the bytes past its frame, or null when there is no such record.
+const char* frameOf(const char* p, const char* end, std::uint32_t count) {
+  if (end - p < static_cast<std::ptrdiff_t>(count) + 8) return nullptr;
   std::uint32_t head, tail;
-  std::uint64_t name;
   std::memcpy(&head, p, 4);
-  std::memcpy(&name, p + 4, 8);
-  std::memcpy(&tail, p + 28, 4);
-  return head == kFrameCount && tail == kFrameCount && (name == kBlankWord) == blank;
+  std::memcpy(&tail, p + 4 + count, 4);
+  return head == count && tail == count ? p + 8 + count : nullptr;
 }
 
-// Copies the plain cards of an unformatted input file straight from its
-// read buffer into the write buffer of an unformatted output file, as far as
+// Whether `p` starts a framed 24-byte record with a blank name (`blank`) or
+// with another name (`!blank`) before `end`.
+bool isCardFrame(const char* p, const char* end, bool blank) {
+  if (frameOf(p, end, kFrameCount) == nullptr) return false;
+  std::uint64_t name;
+  std::memcpy(&name, p + 4, 8);
+  return (name == kBlankWord) == blank;
+}
+
+// Copies the cards of an unformatted input file straight from its read
+// buffer into the write buffer of an unformatted output file, as far as
 // doing so gives exactly what the loop's IFREAD and writeCard would: the
 // same output bytes, counters, statistics and held header, and no message.
 //
 // It starts where the loop is about to call IFREAD for the card whose header
 // is held, and takes that card only when
-//   - the held header belongs to this file and its name is plain for the
-//     reader and writer (isPlainCardWord) and for the rules: not blank,
-//     TEXT, DATE, IDENT, IEND or BEMASS1 (so the card is written unchanged
-//     but for its load case, and with no message);
+//   - the held header belongs to this file, its name is not blank, TEXT,
+//     DATE, IDENT or IEND, and it is not an added-mass card that the rules
+//     drop (so the card is written as read but for its load case, with no
+//     message);
 //   - the own DATE card is already written;
-//   - the records after it, in the read buffer, are at most
-//     kPassContinuations framed 24-byte records with a blank name, then a
-//     framed 24-byte record with another name. IFREAD would read exactly
-//     these (readView hands whole frames in the buffer out without looking
-//     further), take the continuations as values and the last as the held
-//     header, and count each of them;
-//   - the card's frames fit below the output buffer's mark, so writing them
+//   - the records after it, whole in the read buffer, are what IFREAD reads
+//     for the card and IFWRIT writes back byte for byte: a TD card's text
+//     lines each exactly as long as IFREAD takes them; a BNWALO or BEWALO1
+//     card's long record exactly as long as its values (and no continuation
+//     records, which IFWRIT would fold into the long record); otherwise at
+//     most kPassContinuations framed 24-byte records with a blank name;
+//     then a framed 24-byte record with another name, which IFREAD takes as
+//     the next held header. readView hands whole records in the buffer out
+//     without looking further, so IFREAD would read just these;
+//   - the card's records fit below the output buffer's mark, so writing them
 //     at once is what IFWRIT's record-by-record writing gives.
-// Each such card goes out as its header with the load case offset, and its
-// continuation frames copied as read; the named record becomes the held
-// header. It stops at the first card that does not qualify, which the loop
-// then reads and writes its own way. Nothing is consumed from a card it does
-// not take, so stopping anywhere leaves the state the loop would have.
-// (The loop's card buffer is left as the last card read the loop's way; its
-// values past the count are scratch that no card written shows.)
+// Each such card goes out as its header with the load case offset, then its
+// other records as read; the named record becomes the held header. Records
+// are counted as IFREAD and IFWRIT count them (all but the long record).
+// It stops at the first card that does not qualify, which the loop then
+// reads and writes its own way; nothing of that card is consumed, so
+// stopping anywhere leaves the state the loop would have. (The loop's card
+// buffer keeps the last card read the loop's way; its values past the count
+// are scratch that no card written shows.)
 void passPlainCards(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& stats,
-                    float offset, std::uint64_t& lastWord, bool& droppingRest) {
+                    float offset, bool dropMass, std::uint64_t& lastWord, bool& droppingRest) {
   if (!s.ownDateWritten) return;
   const HeldHeader held = heldHeader();
   if (!held.attached) return;
@@ -351,28 +370,48 @@ void passPlainCards(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& sta
   const char* const end = p + in.size();
   char* q = out;
   char* const outEnd = out + room;
-  int records = 0;
+  int readRecords = 0, writtenRecords = 0;
   for (;;) {
     std::uint64_t word;
     std::memcpy(&word, held.name.data(), sizeof word);
     if (word == kBlankWord || word == kTextWord || word == kDateWord || word == kIdentWord ||
-        word == kIendWord || word == kBemass1Word || !isPlainCardWord(word)) {
+        word == kIendWord || (word == kBemass1Word && dropMass)) {
       break;
     }
-    // The card's continuation records, then the next header.
+    const CardLayout layout = cardLayoutOf(word);
+    if (layout == CardLayout::TextOrDate) break;
+    // The records that follow the header: text lines or long record first.
     const char* r = p;
+    int lines = 0;
+    int maxContinuations = kPassContinuations;
+    if (layout == CardLayout::Td) {
+      const TdLineGroups td = tdLineGroups(held.values[2], held.values[3]);
+      if (td.lines1 + td.lines2 > kPassTextLines) break;
+      lines = static_cast<int>(td.lines1 + td.lines2);
+      for (int k = 0; k < lines && r != nullptr; ++k) {
+        const long long length = k < td.lines1 ? td.length1 : td.length2;
+        r = frameOf(r, end, static_cast<std::uint32_t>(length));
+      }
+      if (r == nullptr) break;
+    } else if (layout == CardLayout::LongRecord) {
+      const long long total =
+          longCardValueCount(word == kBnwaloWord, held.values[2], held.values[3]);
+      if (total > kPassLongValues) break;
+      if (total > 4) {
+        r = frameOf(r, end, static_cast<std::uint32_t>((total - 4) * 4));
+        if (r == nullptr) break;
+      }
+      maxContinuations = 0;
+    }
+    // Continuation records, then the next header.
     int n = 0;
-    while (n <= kPassContinuations && end - r >= static_cast<std::ptrdiff_t>(kFrameBytes) &&
-           isCardFrame(r, true)) {
+    while (n <= maxContinuations && isCardFrame(r, end, true)) {
       r += kFrameBytes;
       ++n;
     }
-    if (n > kPassContinuations || end - r < static_cast<std::ptrdiff_t>(kFrameBytes) ||
-        !isCardFrame(r, false)) {
-      break;
-    }
-    const std::size_t bytes = static_cast<std::size_t>(n + 1) * kFrameBytes;
-    if (static_cast<std::size_t>(outEnd - q) < bytes) break;
+    if (n > maxContinuations || !isCardFrame(r, end, false)) break;
+    const std::size_t rest = static_cast<std::size_t>(r - p);
+    if (static_cast<std::size_t>(outEnd - q) < kFrameBytes + rest) break;
 
     // The header, its load case offset as the rules do it (the value is
     // patched in the output, after the header's values are stored there).
@@ -388,27 +427,34 @@ void passPlainCards(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& sta
       const long long number = nearestInteger(lc);
       if (number < stats.lowest) stats.lowest = number;
       if (number > stats.highest) stats.highest = number;
+    } else if (word == kBemass1Word) {
+      stats.addedMass = true;
     }
-    // The continuation frames as they are (most cards have none or one, so
-    // a frame at a time beats a block copy's start-up).
-    for (int k = 0; k < n; ++k) {
-      char frame[kFrameBytes];
-      std::memcpy(frame, p + k * kFrameBytes, kFrameBytes);
-      std::memcpy(q + (k + 1) * kFrameBytes, frame, kFrameBytes);
+    // The other records as they are. Most cards have no or one continuation
+    // record, which go a frame at a time (faster than a block copy's start).
+    if (layout == CardLayout::Plain) {
+      for (int k = 0; k < n; ++k) {
+        char frame[kFrameBytes];
+        std::memcpy(frame, p + k * kFrameBytes, kFrameBytes);
+        std::memcpy(q + (k + 1) * kFrameBytes, frame, kFrameBytes);
+      }
+    } else {
+      std::memcpy(q + kFrameBytes, p, rest);
     }
     // The next header is held.
     std::memcpy(held.name.data(), r + 4, kCardNameLength);
     std::memcpy(held.values.data(), r + 12, 4 * sizeof(float));
     p = r + kFrameBytes;
-    q += bytes;
-    records += n + 1;
+    q += kFrameBytes + rest;
+    readRecords += lines + n + 1;
+    writtenRecords += 1 + lines + n;
     lastWord = word;
     droppingRest = false;
   }
   recio::skipBuffered(unit, static_cast<std::size_t>(p - in.data()));
   recio::commitRecords(outputUnit, static_cast<std::size_t>(q - out));
-  s.readCounter += records;
-  s.writeCounter += records;
+  s.readCounter += readRecords;
+  s.writeCounter += writtenRecords;
 }
 
 // What became of one input file.
@@ -437,7 +483,8 @@ FileOutcome copyInputFile(int i) {
   const bool passing = s.passThrough && !s.inputFormatted && !s.outputFormatted &&
                        std::endian::native == std::endian::little;
   while (iostat == 0 && eof == 0) {
-    if (passing) passPlainCards(s, unit, outputUnit, stats, offset, lastWord, droppingRest);
+    if (passing) passPlainCards(s, unit, outputUnit, stats, offset, i == 1 && s.stats[0].addedMass,
+                     lastWord, droppingRest);
     IFREAD(unit, s.inputFormatted, s.card, kCardValueCapacity, eof, complete, s.readCounter,
            iostat);
     if (iostat != 0) break;

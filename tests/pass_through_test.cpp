@@ -108,8 +108,9 @@ class CardGenerator {
       const int q3 = pick(3), r3 = pick(73), q4 = pick(2), r4 = pick(73);
       w.card("TDLOAD", value(), loadCase(), static_cast<float>(q3 * 100 + r3),
              static_cast<float>(q4 * 100 + r4));
-      for (int i = 0; i < q3; ++i) line(w, static_cast<std::size_t>(r3));
-      for (int i = 0; i < q4; ++i) line(w, static_cast<std::size_t>(r4));
+      // Now and then a line longer than the card says (the rest is dropped).
+      for (int i = 0; i < q3; ++i) line(w, static_cast<std::size_t>(r3 + (chance(5) ? 3 : 0)));
+      for (int i = 0; i < q4; ++i) line(w, static_cast<std::size_t>(r4 + (chance(5) ? 3 : 0)));
       continuations(w);
     } else if (k < 85) {
       const int a = pick(3), b = pick(4) + (chance(3) ? 400 : 0);
