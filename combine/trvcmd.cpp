@@ -12,7 +12,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "combine/entry.h"
@@ -326,6 +328,29 @@ bool isCardFrame(const char* p, const char* end, bool blank) {
   return (name == kBlankWord) == blank;
 }
 
+// What the pass-through does with a card of a given name: kPassStop, or
+// the card's layout (CardLayout, bits 0-1) and the index of its load-case
+// value plus one (0 for none, bits 2 and up).
+constexpr int kPassStop = -1;
+// The action of the card named by `word` (see kPassStop); `dropMass` says
+// the rules drop added-mass cards.
+int passActionOf(std::uint64_t word, bool dropMass) {
+  if (word == kBlankWord || word == kTextWord || word == kDateWord || word == kIdentWord ||
+      word == kIendWord || (word == kBemass1Word && dropMass)) {
+    return kPassStop;
+  }
+  const CardLayout layout = cardLayoutOf(word);
+  if (layout == CardLayout::TextOrDate) return kPassStop;
+  return static_cast<int>(layout) | ((offsetIndexOf(word) + 1) << 2);
+}
+// A card name and its action, remembered during one pass.
+struct PassName {
+  std::uint64_t word;  // the name's word
+  int action;          // its action (a blank word is never looked up, so it marks a free slot)
+};
+// Names remembered during one pass (a power of two).
+constexpr std::size_t kPassNameSlots = 16;
+
 // Copies the cards of an unformatted input file straight from its read
 // buffer into the write buffer of an unformatted output file, as far as
 // doing so gives exactly what the loop's IFREAD and writeCard would: the
@@ -371,15 +396,25 @@ void passPlainCards(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& sta
   char* q = out;
   char* const outEnd = out + room;
   int readRecords = 0, writtenRecords = 0;
+  // The load cases after the offset, lowest and highest, as floats: the
+  // rounding to a load-case number (nearestInteger) never puts a smaller
+  // value above a larger one, so rounding the two at the end gives the
+  // lowest and highest number; a NaN, which rounds to 0, is noted apart.
+  float lowest = std::numeric_limits<float>::infinity();
+  float highest = -std::numeric_limits<float>::infinity();
+  bool anyNumber = false, anyNaN = false;
+  // What each card name asks, looked up once per pass (card types repeat).
+  std::array<PassName, kPassNameSlots> names;
+  for (PassName& slot : names) slot = {kBlankWord, kPassStop};
   for (;;) {
     std::uint64_t word;
     std::memcpy(&word, held.name.data(), sizeof word);
-    if (word == kBlankWord || word == kTextWord || word == kDateWord || word == kIdentWord ||
-        word == kIendWord || (word == kBemass1Word && dropMass)) {
-      break;
-    }
-    const CardLayout layout = cardLayoutOf(word);
-    if (layout == CardLayout::TextOrDate) break;
+    PassName& known = names[offsetSlot(word, kOffsetMultiplier) & (kPassNameSlots - 1)];
+    if (known.word != word) known = {word, passActionOf(word, dropMass)};
+    const int action = known.action;
+    if (action == kPassStop) break;
+    const CardLayout layout = static_cast<CardLayout>(action & 3);
+    const int valueIndex = (action >> 2) - 1;
     // The records that follow the header: text lines or long record first.
     const char* r = p;
     int lines = 0;
@@ -419,14 +454,14 @@ void passPlainCards(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& sta
     std::memcpy(q + 4, &word, 8);
     std::memcpy(q + 12, held.values.data(), 4 * sizeof(float));
     std::memcpy(q + 28, &kFrameCount, 4);
-    const int valueIndex = offsetIndexOf(word);
     if (valueIndex >= 0) {
       float lc = held.values[static_cast<std::size_t>(valueIndex)];
       lc = lc + offset;
       std::memcpy(q + 12 + 4 * valueIndex, &lc, sizeof lc);
-      const long long number = nearestInteger(lc);
-      if (number < stats.lowest) stats.lowest = number;
-      if (number > stats.highest) stats.highest = number;
+      anyNumber |= lc == lc;
+      anyNaN |= lc != lc;
+      lowest = lc < lowest ? lc : lowest;
+      highest = lc > highest ? lc : highest;
     } else if (word == kBemass1Word) {
       stats.addedMass = true;
     }
@@ -450,6 +485,19 @@ void passPlainCards(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& sta
     writtenRecords += 1 + lines + n;
     lastWord = word;
     droppingRest = false;
+  }
+  // The infinities lowest and highest start at are values a card may hold
+  // too, so they stand for themselves once any number was seen.
+  if (anyNumber) {
+    for (const float lc : {lowest, highest}) {
+      const long long number = nearestInteger(lc);
+      if (number < stats.lowest) stats.lowest = number;
+      if (number > stats.highest) stats.highest = number;
+    }
+  }
+  if (anyNaN) {
+    if (0 < stats.lowest) stats.lowest = 0;
+    if (0 > stats.highest) stats.highest = 0;
   }
   recio::skipBuffered(unit, static_cast<std::size_t>(p - in.data()));
   recio::commitRecords(outputUnit, static_cast<std::size_t>(q - out));

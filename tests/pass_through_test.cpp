@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ class CardGenerator {
 
   // A file of about `cards` cards for superelement type `type`.
   std::string file(int cards, int type) {
+    // Load cases: of every kind, or all positive but for a NaN now and then
+    // (which counts as 0), or all odd ones.
+    mode_ = pick(3);
+    // A third of the files have flaws that stop the reading with an error.
+    flawed_ = chance(33);
     RecordWriter w;
     if (chance(5)) w.card("", 9, 9, 9, 9);  // a continuation before any card
     if (!chance(10)) w.card("IDENT", 0, static_cast<float>(chance(10) ? type + 1 : type), 0, 0);
@@ -65,9 +71,23 @@ class CardGenerator {
 
  private:
   bool chance(int percent) { return pick(100) < percent; }
+  bool flaw(int percent) { return flawed_ && chance(percent); }
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   float value() { return std::uniform_real_distribution<float>(-1000.0f, 1000.0f)(rng_); }
-  float loadCase() { return static_cast<float>(pick(40) - 3) + (chance(5) ? 0.5f : 0.0f); }
+  // A load-case number, now and then an odd one: halves, NaN, infinities,
+  // and numbers past the range of the report.
+  float loadCase() {
+    if (mode_ == 1) return chance(2) ? std::numeric_limits<float>::quiet_NaN()
+                                     : static_cast<float>(pick(40) + 1);
+    if (mode_ == 2 || chance(3)) {
+      static const float odd[] = {std::numeric_limits<float>::quiet_NaN(),
+                                  std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity(),
+                                  3.0e38f, -3.0e38f, -0.5f, 0.5f, -0.0f, 1.5e9f, -2.5f};
+      return odd[pick(10)];
+    }
+    return static_cast<float>(pick(40) - 3) + (chance(5) ? 0.5f : 0.0f);
+  }
 
   // Continuation records of a card: mostly none or a few, sometimes
   // enough to pass a thousand values.
@@ -103,7 +123,7 @@ class CardGenerator {
       const int n = pick(7);
       w.card(chance(50) ? "TEXT" : "DATE", 0, 0, static_cast<float>(n),
              static_cast<float>(pick(73)));
-      for (int i = 0; i < n; ++i) line(w, chance(5) ? 40 : 72);
+      for (int i = 0; i < n; ++i) line(w, flaw(5) ? 40 : 72);
     } else if (k < 80) {
       const int q3 = pick(3), r3 = pick(73), q4 = pick(2), r4 = pick(73);
       w.card("TDLOAD", value(), loadCase(), static_cast<float>(q3 * 100 + r3),
@@ -114,10 +134,13 @@ class CardGenerator {
       continuations(w);
     } else if (k < 85) {
       const int a = pick(3), b = pick(4) + (chance(3) ? 400 : 0);
-      w.card(chance(50) ? "BNWALO" : "BEWALO1", loadCase(), value(), static_cast<float>(a),
-             static_cast<float>(b));
       std::string values;
-      const int total = chance(50) ? (a + 1) * b + 4 : (3 * a + 4) * b + 5;
+      const bool bnwalo = chance(50);
+      w.card(bnwalo ? "BNWALO" : "BEWALO1", loadCase(), value(), static_cast<float>(a),
+             static_cast<float>(b));
+      int total = bnwalo ? (a + 1) * b + 4 : (3 * a + 4) * b + 5;
+      if (flaw(10)) total -= 1;
+      else if (chance(5)) total += 1;  // a longer record is read all the same
       for (int i = 4; i < total; ++i) {
         const float v = value();
         values.append(reinterpret_cast<const char*>(&v), sizeof v);
@@ -129,7 +152,7 @@ class CardGenerator {
       continuations(w);
     } else if (k < 93) {
       w.card("IDENT", 0, 1, 0, 0);
-    } else if (k < 95) {
+    } else if (k < 95 && flawed_) {
       w.card("BNLOAD", loadCase(), 1, 2, 3);
       w.record(std::string(static_cast<std::size_t>(chance(50) ? 20 : 30), 'x'));  // odd record
     } else {
@@ -140,15 +163,17 @@ class CardGenerator {
 
   // Damages a file now and then: cut short, or a count that disagrees.
   void damage(std::string& bytes) {
-    if (bytes.empty()) return;
-    if (chance(8)) {
+    if (bytes.empty() || !flawed_) return;
+    if (chance(30)) {
       bytes.resize(static_cast<std::size_t>(pick(static_cast<int>(bytes.size()))));
-    } else if (chance(8)) {
+    } else if (chance(30)) {
       bytes[static_cast<std::size_t>(pick(static_cast<int>(bytes.size())) / 4 * 4)] ^= 1;
     }
   }
 
   std::mt19937 rng_;
+  int mode_ = 0;         // the kind of load cases of the file being made
+  bool flawed_ = false;  // the file being made has flaws
 };
 
 // Blanks the clock times (hh:mm:ss) in `text`, which differ between two runs.
