@@ -5,7 +5,9 @@
 // prefixes and formats of the command, the type and offsets of the current
 // superelement type, the load-case statistics of each input file, the
 // counters and the one card being copied. Cards stream through that card;
-// nothing grows with the files.
+// nothing grows with the files. Between unformatted files, runs of cards
+// that the rules leave as they are (but for the load case) skip that card
+// and go from the input buffer straight to the output buffer.
 #include "combine/trvcmd.h"
 
 #include <array>
@@ -382,7 +384,7 @@ constexpr std::size_t kPassNameSlots = 16;
 // stopping anywhere leaves the state the loop would have. (The loop's card
 // buffer keeps the last card read the loop's way; its values past the count
 // are scratch that no card written shows.)
-void passPlainCards(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& stats,
+[[gnu::noinline]] void passCardsThrough(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& stats,
                     float offset, bool dropMass, std::uint64_t& lastWord, bool& droppingRest) {
   if (!s.ownDateWritten) return;
   const HeldHeader held = heldHeader();
@@ -406,9 +408,12 @@ void passPlainCards(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& sta
   // What each card name asks, looked up once per pass (card types repeat).
   std::array<PassName, kPassNameSlots> names;
   for (PassName& slot : names) slot = {kBlankWord, kPassStop};
+  // The held header, kept here during the pass and put back at its end.
+  std::uint64_t word;
+  std::memcpy(&word, held.name.data(), sizeof word);
+  float values[4];
+  std::memcpy(values, held.values.data(), sizeof values);
   for (;;) {
-    std::uint64_t word;
-    std::memcpy(&word, held.name.data(), sizeof word);
     PassName& known = names[offsetSlot(word, kOffsetMultiplier) & (kPassNameSlots - 1)];
     if (known.word != word) known = {word, passActionOf(word, dropMass)};
     const int action = known.action;
@@ -420,7 +425,7 @@ void passPlainCards(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& sta
     int lines = 0;
     int maxContinuations = kPassContinuations;
     if (layout == CardLayout::Td) {
-      const TdLineGroups td = tdLineGroups(held.values[2], held.values[3]);
+      const TdLineGroups td = tdLineGroups(values[2], values[3]);
       if (td.lines1 + td.lines2 > kPassTextLines) break;
       lines = static_cast<int>(td.lines1 + td.lines2);
       for (int k = 0; k < lines && r != nullptr; ++k) {
@@ -430,7 +435,7 @@ void passPlainCards(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& sta
       if (r == nullptr) break;
     } else if (layout == CardLayout::LongRecord) {
       const long long total =
-          longCardValueCount(word == kBnwaloWord, held.values[2], held.values[3]);
+          longCardValueCount(word == kBnwaloWord, values[2], values[3]);
       if (total > kPassLongValues) break;
       if (total > 4) {
         r = frameOf(r, end, static_cast<std::uint32_t>((total - 4) * 4));
@@ -452,10 +457,10 @@ void passPlainCards(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& sta
     // patched in the output, after the header's values are stored there).
     std::memcpy(q, &kFrameCount, 4);
     std::memcpy(q + 4, &word, 8);
-    std::memcpy(q + 12, held.values.data(), 4 * sizeof(float));
+    std::memcpy(q + 12, values, sizeof values);
     std::memcpy(q + 28, &kFrameCount, 4);
     if (valueIndex >= 0) {
-      float lc = held.values[static_cast<std::size_t>(valueIndex)];
+      float lc = values[valueIndex];
       lc = lc + offset;
       std::memcpy(q + 12 + 4 * valueIndex, &lc, sizeof lc);
       anyNumber |= lc == lc;
@@ -476,16 +481,18 @@ void passPlainCards(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& sta
     } else {
       std::memcpy(q + kFrameBytes, p, rest);
     }
+    lastWord = word;
+    droppingRest = false;
     // The next header is held.
-    std::memcpy(held.name.data(), r + 4, kCardNameLength);
-    std::memcpy(held.values.data(), r + 12, 4 * sizeof(float));
+    std::memcpy(&word, r + 4, sizeof word);
+    std::memcpy(values, r + 12, sizeof values);
     p = r + kFrameBytes;
     q += kFrameBytes + rest;
     readRecords += lines + n + 1;
     writtenRecords += 1 + lines + n;
-    lastWord = word;
-    droppingRest = false;
   }
+  std::memcpy(held.name.data(), &word, sizeof word);
+  std::memcpy(held.values.data(), values, sizeof values);
   // The infinities lowest and highest start at are values a card may hold
   // too, so they stand for themselves once any number was seen.
   if (anyNumber) {
@@ -531,8 +538,10 @@ FileOutcome copyInputFile(int i) {
   const bool passing = s.passThrough && !s.inputFormatted && !s.outputFormatted &&
                        std::endian::native == std::endian::little;
   while (iostat == 0 && eof == 0) {
-    if (passing) passPlainCards(s, unit, outputUnit, stats, offset, i == 1 && s.stats[0].addedMass,
-                     lastWord, droppingRest);
+    if (passing) {
+      passCardsThrough(s, unit, outputUnit, stats, offset, i == 1 && s.stats[0].addedMass,
+                       lastWord, droppingRest);
+    }
     IFREAD(unit, s.inputFormatted, s.card, kCardValueCapacity, eof, complete, s.readCounter,
            iostat);
     if (iostat != 0) break;
