@@ -622,6 +622,32 @@ void DATHDR(std::string_view program, std::string_view version, std::string_view
 
 void IFCLOS(int unit, int& iostat) { iostat = recio::close(unit); }
 
+CardLayout cardLayoutOf(std::uint64_t word) {
+  char name8[kCardNameLength];
+  std::memcpy(name8, &word, sizeof name8);
+  switch (kindOf(name8)) {
+    case CardKind::TextOrDate: return CardLayout::TextOrDate;
+    case CardKind::Td: return CardLayout::Td;
+    case CardKind::LongRecord: return CardLayout::LongRecord;
+    default: return CardLayout::Plain;
+  }
+}
+
+TdLineGroups tdLineGroups(float v3, float v4) {
+  const TdGroups td = tdGroups(v3, v4);
+  return {td.q3, std::clamp(td.r3, 0LL, 72LL), td.q4, std::clamp(td.r4, 0LL, 72LL)};
+}
+
+long long longCardValueCount(bool bnwalo, float v3, float v4) {
+  return longCardCount(bnwalo ? "BNWALO  " : "BEWALO1 ", v3, v4);
+}
+
+HeldHeader heldHeader() {
+  CardLookahead& held = lookahead();
+  return {std::span<char, kCardNameLength>(held.name), std::span<float, 4>(held.values),
+          !held.detached};
+}
+
 void detachCardLookahead() { lookahead().detached = true; }
 
 void resetCardLookaheadForTests() {

@@ -112,6 +112,39 @@ bool isTdCardName(std::string_view name);
 // Whether `name` is BNWALO or BEWALO1, whose unformatted values after the
 // header travel in one long record.
 bool isLongRecordCardName(std::string_view name);
+// How a card's records are laid out, by its name.
+enum class CardLayout {
+  Plain,       // header and continuation records only
+  TextOrDate,  // TEXT or DATE: text lines after the header
+  Td,          // a TD card: two groups of text lines after the header
+  LongRecord,  // BNWALO or BEWALO1: in unformatted files a long record after the header
+};
+// The layout of the card whose 8-byte name lies in memory as `word`.
+CardLayout cardLayoutOf(std::uint64_t word);
+
+// The text lines of a TD card with values V3 and V4: two groups, each a
+// number of lines and the characters an unformatted line holds (0 to 72).
+struct TdLineGroups {
+  long long lines1, length1;  // the first group
+  long long lines2, length2;  // the second group
+};
+// The line groups IFREAD reads and IFWRIT writes for a TD card.
+TdLineGroups tdLineGroups(float v3, float v4);
+// The number of values of the BNWALO (`bnwalo`) or BEWALO1 card with V3 and
+// V4 as IFREAD reads it: above 4, the unformatted long record holds all but
+// the first four.
+long long longCardValueCount(bool bnwalo, float v3, float v4);
+
+// The held-over header record, for the command loop's pass-through of
+// plain unformatted cards, which takes a card's records straight from the
+// input buffer and holds the next header exactly as IFREAD would.
+struct HeldHeader {
+  std::span<char, kCardNameLength> name;  // the held name
+  std::span<float, 4> values;             // its four values
+  bool attached;                          // it belongs to the file being read
+};
+// The held-over header record (see HeldHeader).
+HeldHeader heldHeader();
 // The value `v` to the nearest integer, halves away from zero, held within
 // +-2^31 so that no count can overflow.
 inline long long nearestInteger(float v) {

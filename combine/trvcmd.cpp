@@ -5,12 +5,18 @@
 // prefixes and formats of the command, the type and offsets of the current
 // superelement type, the load-case statistics of each input file, the
 // counters and the one card being copied. Cards stream through that card;
-// nothing grows with the files.
+// nothing grows with the files. Between unformatted files, runs of cards
+// that the rules leave as they are (but for the load case) skip that card
+// and go from the input buffer straight to the output buffer.
 #include "combine/trvcmd.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "combine/entry.h"
@@ -21,6 +27,7 @@
 #include "frame/options.h"
 #include "frame/recfiles.h"
 #include "pending/pending.h"
+#include "platform/recio.h"
 
 namespace trevan {
 
@@ -61,6 +68,10 @@ struct CommandLoop {
   int writeCounter = 0;                         // records written to the output file
   int readCounter = 0;                          // records read from the current input file
   LoadsCard card;                               // the card being copied
+  // Plain unformatted cards may go straight from buffer to buffer; the
+  // environment variable TREVAN_NO_PASS_THROUGH turns that off, so tests
+  // can compare the two ways.
+  bool passThrough = std::getenv("TREVAN_NO_PASS_THROUGH") == nullptr;
 };
 
 // The one state block of the command loop.
@@ -284,6 +295,223 @@ void showTextCard() {
   issue(0);
 }
 
+// Size of an unformatted header or continuation record with its frame: the
+// count 24, the name, four 4-byte reals, the count again.
+constexpr std::size_t kFrameBytes = 32;
+// The count of such a record.
+constexpr std::uint32_t kFrameCount = 24;
+// Most continuation records a card passed through may have: IFREAD cuts a
+// card after 249 of them (1000 values) and reads the next record its own way.
+constexpr int kPassContinuations = 248;
+// Most text lines of a TD card passed through.
+constexpr long long kPassTextLines = 64;
+// Most values of a BNWALO or BEWALO1 card passed through: with more, IFREAD
+// reads no continuation record after the long record.
+constexpr long long kPassLongValues = 999;
+// Name words of the wall-load cards.
+constexpr std::uint64_t kBnwaloWord = nameWord("BNWALO");
+
+// The framed record of exactly `count` bytes at `p`, whole before `end`:
+// the bytes past its frame, or null when there is no such record.
+const char* frameOf(const char* p, const char* end, std::uint32_t count) {
+  if (end - p < static_cast<std::ptrdiff_t>(count) + 8) return nullptr;
+  std::uint32_t head, tail;
+  std::memcpy(&head, p, 4);
+  std::memcpy(&tail, p + 4 + count, 4);
+  return head == count && tail == count ? p + 8 + count : nullptr;
+}
+
+// Whether `p` starts a framed 24-byte record with a blank name (`blank`) or
+// with another name (`!blank`) before `end`.
+bool isCardFrame(const char* p, const char* end, bool blank) {
+  if (frameOf(p, end, kFrameCount) == nullptr) return false;
+  std::uint64_t name;
+  std::memcpy(&name, p + 4, 8);
+  return (name == kBlankWord) == blank;
+}
+
+// What the pass-through does with a card of a given name: kPassStop, or
+// the card's layout (CardLayout, bits 0-1) and the index of its load-case
+// value plus one (0 for none, bits 2 and up).
+constexpr int kPassStop = -1;
+// The action of the card named by `word` (see kPassStop); `dropMass` says
+// the rules drop added-mass cards.
+int passActionOf(std::uint64_t word, bool dropMass) {
+  if (word == kBlankWord || word == kTextWord || word == kDateWord || word == kIdentWord ||
+      word == kIendWord || (word == kBemass1Word && dropMass)) {
+    return kPassStop;
+  }
+  const CardLayout layout = cardLayoutOf(word);
+  if (layout == CardLayout::TextOrDate) return kPassStop;
+  return static_cast<int>(layout) | ((offsetIndexOf(word) + 1) << 2);
+}
+// A card name and its action, remembered during one pass.
+struct PassName {
+  std::uint64_t word;  // the name's word
+  int action;          // its action (a blank word is never looked up, so it marks a free slot)
+};
+// Names remembered during one pass (a power of two).
+constexpr std::size_t kPassNameSlots = 16;
+
+// Copies the cards of an unformatted input file straight from its read
+// buffer into the write buffer of an unformatted output file, as far as
+// doing so gives exactly what the loop's IFREAD and writeCard would: the
+// same output bytes, counters, statistics and held header, and no message.
+//
+// It starts where the loop is about to call IFREAD for the card whose header
+// is held, and takes that card only when
+//   - the held header belongs to this file, its name is not blank, TEXT,
+//     DATE, IDENT or IEND, and it is not an added-mass card that the rules
+//     drop (so the card is written as read but for its load case, with no
+//     message);
+//   - the own DATE card is already written;
+//   - the records after it, whole in the read buffer, are what IFREAD reads
+//     for the card and IFWRIT writes back byte for byte: a TD card's text
+//     lines each exactly as long as IFREAD takes them; a BNWALO or BEWALO1
+//     card's long record exactly as long as its values (and no continuation
+//     records, which IFWRIT would fold into the long record); otherwise at
+//     most kPassContinuations framed 24-byte records with a blank name;
+//     then a framed 24-byte record with another name, which IFREAD takes as
+//     the next held header. readView hands whole records in the buffer out
+//     without looking further, so IFREAD would read just these;
+//   - the card's records fit below the output buffer's mark, so writing them
+//     at once is what IFWRIT's record-by-record writing gives.
+// Each such card goes out as its header with the load case offset, then its
+// other records as read; the named record becomes the held header. Records
+// are counted as IFREAD and IFWRIT count them (all but the long record).
+// It stops at the first card that does not qualify, which the loop then
+// reads and writes its own way; nothing of that card is consumed, so
+// stopping anywhere leaves the state the loop would have. (The loop's card
+// buffer keeps the last card read the loop's way; its values past the count
+// are scratch that no card written shows.)
+[[gnu::noinline]] void passCardsThrough(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& stats,
+                    float offset, bool dropMass, std::uint64_t& lastWord, bool& droppingRest) {
+  if (!s.ownDateWritten) return;
+  const HeldHeader held = heldHeader();
+  if (!held.attached) return;
+  const std::string_view in = recio::bufferedRecords(unit);
+  std::size_t room = 0;
+  char* const out = recio::recordRoom(outputUnit, room);
+  if (in.size() < kFrameBytes || room < 2 * kFrameBytes) return;
+  const char* p = in.data();
+  const char* const end = p + in.size();
+  char* q = out;
+  char* const outEnd = out + room;
+  int readRecords = 0, writtenRecords = 0;
+  // The load cases after the offset, lowest and highest, as floats: the
+  // rounding to a load-case number (nearestInteger) never puts a smaller
+  // value above a larger one, so rounding the two at the end gives the
+  // lowest and highest number; a NaN, which rounds to 0, is noted apart.
+  float lowest = std::numeric_limits<float>::infinity();
+  float highest = -std::numeric_limits<float>::infinity();
+  bool anyNumber = false, anyNaN = false;
+  // What each card name asks, looked up once per pass (card types repeat).
+  std::array<PassName, kPassNameSlots> names;
+  for (PassName& slot : names) slot = {kBlankWord, kPassStop};
+  // The held header, kept here during the pass and put back at its end.
+  std::uint64_t word;
+  std::memcpy(&word, held.name.data(), sizeof word);
+  float values[4];
+  std::memcpy(values, held.values.data(), sizeof values);
+  for (;;) {
+    PassName& known = names[offsetSlot(word, kOffsetMultiplier) & (kPassNameSlots - 1)];
+    if (known.word != word) known = {word, passActionOf(word, dropMass)};
+    const int action = known.action;
+    if (action == kPassStop) break;
+    const CardLayout layout = static_cast<CardLayout>(action & 3);
+    const int valueIndex = (action >> 2) - 1;
+    // The records that follow the header: text lines or long record first.
+    const char* r = p;
+    int lines = 0;
+    int maxContinuations = kPassContinuations;
+    if (layout == CardLayout::Td) {
+      const TdLineGroups td = tdLineGroups(values[2], values[3]);
+      if (td.lines1 + td.lines2 > kPassTextLines) break;
+      lines = static_cast<int>(td.lines1 + td.lines2);
+      for (int k = 0; k < lines && r != nullptr; ++k) {
+        const long long length = k < td.lines1 ? td.length1 : td.length2;
+        r = frameOf(r, end, static_cast<std::uint32_t>(length));
+      }
+      if (r == nullptr) break;
+    } else if (layout == CardLayout::LongRecord) {
+      const long long total =
+          longCardValueCount(word == kBnwaloWord, values[2], values[3]);
+      if (total > kPassLongValues) break;
+      if (total > 4) {
+        r = frameOf(r, end, static_cast<std::uint32_t>((total - 4) * 4));
+        if (r == nullptr) break;
+      }
+      maxContinuations = 0;
+    }
+    // Continuation records, then the next header.
+    int n = 0;
+    while (n <= maxContinuations && isCardFrame(r, end, true)) {
+      r += kFrameBytes;
+      ++n;
+    }
+    if (n > maxContinuations || !isCardFrame(r, end, false)) break;
+    const std::size_t rest = static_cast<std::size_t>(r - p);
+    if (static_cast<std::size_t>(outEnd - q) < kFrameBytes + rest) break;
+
+    // The header, its load case offset as the rules do it (the value is
+    // patched in the output, after the header's values are stored there).
+    std::memcpy(q, &kFrameCount, 4);
+    std::memcpy(q + 4, &word, 8);
+    std::memcpy(q + 12, values, sizeof values);
+    std::memcpy(q + 28, &kFrameCount, 4);
+    if (valueIndex >= 0) {
+      float lc = values[valueIndex];
+      lc = lc + offset;
+      std::memcpy(q + 12 + 4 * valueIndex, &lc, sizeof lc);
+      anyNumber |= lc == lc;
+      anyNaN |= lc != lc;
+      lowest = lc < lowest ? lc : lowest;
+      highest = lc > highest ? lc : highest;
+    } else if (word == kBemass1Word) {
+      stats.addedMass = true;
+    }
+    // The other records as they are. Most cards have no or one continuation
+    // record, which go a frame at a time (faster than a block copy's start).
+    if (layout == CardLayout::Plain) {
+      for (int k = 0; k < n; ++k) {
+        char frame[kFrameBytes];
+        std::memcpy(frame, p + k * kFrameBytes, kFrameBytes);
+        std::memcpy(q + (k + 1) * kFrameBytes, frame, kFrameBytes);
+      }
+    } else {
+      std::memcpy(q + kFrameBytes, p, rest);
+    }
+    lastWord = word;
+    droppingRest = false;
+    // The next header is held.
+    std::memcpy(&word, r + 4, sizeof word);
+    std::memcpy(values, r + 12, sizeof values);
+    p = r + kFrameBytes;
+    q += kFrameBytes + rest;
+    readRecords += lines + n + 1;
+    writtenRecords += 1 + lines + n;
+  }
+  std::memcpy(held.name.data(), &word, sizeof word);
+  std::memcpy(held.values.data(), values, sizeof values);
+  // The infinities lowest and highest start at are values a card may hold
+  // too, so they stand for themselves once any number was seen.
+  if (anyNumber) {
+    for (const float lc : {lowest, highest}) {
+      const long long number = nearestInteger(lc);
+      if (number < stats.lowest) stats.lowest = number;
+      if (number > stats.highest) stats.highest = number;
+    }
+  }
+  if (anyNaN) {
+    if (0 < stats.lowest) stats.lowest = 0;
+    if (0 > stats.highest) stats.highest = 0;
+  }
+  recio::skipBuffered(unit, static_cast<std::size_t>(p - in.data()));
+  recio::commitRecords(outputUnit, static_cast<std::size_t>(q - out));
+  s.readCounter += readRecords;
+  s.writeCounter += writtenRecords;
+}
+
 // What became of one input file.
 enum class FileOutcome { Ended, EndedAtIend, Failed };
 
@@ -306,7 +534,14 @@ FileOutcome copyInputFile(int i) {
          iostat);
   std::uint64_t lastWord = kBlankWord;
   bool droppingRest = false;  // the card dropped last came in pieces and goes on
+  // (The frames are matched as they lie in memory on a little-endian machine.)
+  const bool passing = s.passThrough && !s.inputFormatted && !s.outputFormatted &&
+                       std::endian::native == std::endian::little;
   while (iostat == 0 && eof == 0) {
+    if (passing) {
+      passCardsThrough(s, unit, outputUnit, stats, offset, i == 1 && s.stats[0].addedMass,
+                       lastWord, droppingRest);
+    }
     IFREAD(unit, s.inputFormatted, s.card, kCardValueCapacity, eof, complete, s.readCounter,
            iostat);
     if (iostat != 0) break;

@@ -900,6 +900,8 @@ char* recordSpace(int unit, std::size_t size, std::size_t count) {
   Unit* u = validUnit(unit) ? findUnit(unit) : nullptr;
   if (u == nullptr || !writesBuffered(*u) || u->form != Form::Unformatted) return nullptr;
   if (size > kMaxUnformattedRecord || u->wlen >= kBufferSize) return nullptr;
+  // A buffer released after a large record is allocated again by writeSpace.
+  if (u->wbuf.capacity() < kBufferSize) return nullptr;
   const std::size_t frame = size + 8;
   // Every record stays below the mark (so it stays within the buffer too).
   if (count > (kBufferSize - 1 - u->wlen) / frame) return nullptr;
@@ -911,6 +913,36 @@ char* recordSpace(int unit, std::size_t size, std::size_t count) {
   }
   u->wlen += count * frame;
   return p + 4;
+}
+
+std::string_view bufferedRecords(int unit) {
+  Unit* u = validUnit(unit) ? findUnit(unit) : nullptr;
+  if (u == nullptr || !readsBuffered(*u) || u->form != Form::Unformatted) return {};
+  return std::string_view(u->rbuf.data() + u->rpos, u->rend - u->rpos);
+}
+
+void skipBuffered(int unit, std::size_t n) {
+  Unit* u = validUnit(unit) ? findUnit(unit) : nullptr;
+  if (u == nullptr || n == 0) return;
+  // What readFramedBuffered leaves after the last of the records.
+  u->rpos += n;
+  u->rscan = u->rpos;
+}
+
+char* recordRoom(int unit, std::size_t& room) {
+  room = 0;
+  Unit* u = validUnit(unit) ? findUnit(unit) : nullptr;
+  if (u == nullptr || !writesBuffered(*u) || u->form != Form::Unformatted) return nullptr;
+  if (u->wlen >= kBufferSize || u->wbuf.capacity() < kBufferSize) return nullptr;
+  // Records ending before the mark leave wlen below it: write() would not
+  // have given the buffer to the file after any of them.
+  room = kBufferSize - 1 - u->wlen;
+  return u->wbuf.data() + u->wlen;
+}
+
+void commitRecords(int unit, std::size_t n) {
+  Unit* u = validUnit(unit) ? findUnit(unit) : nullptr;
+  if (u != nullptr) u->wlen += n;
 }
 
 int read(int unit, std::string& record) {

@@ -87,6 +87,24 @@ int writeRecords(int unit, std::string_view bytes, std::size_t size, std::size_t
 // write() would make of the records one by one; null otherwise (the caller
 // then writes them with write() or writeRecords()).
 char* recordSpace(int unit, std::size_t size, std::size_t count);
+// The unread bytes that lie in the read buffer of the unformatted unit
+// `unit`, while it is being read without error; empty otherwise (also when
+// nothing is buffered). A caller that finds whole framed records there may
+// take them with skipBuffered instead of readView. The view stays valid
+// until the next call on this unit.
+std::string_view bufferedRecords(int unit);
+// Takes the first `n` bytes given by bufferedRecords as read: they must be
+// whole framed records, which readView would have handed out one by one.
+void skipBuffered(int unit, std::size_t n);
+// Room at the end of the output buffer of the unformatted file `unit` for
+// framed records that all end below the mark at which the buffer goes to the
+// file, so that the file gets what write() would make of them one by one;
+// 0 bytes when the unit does not take records straight into its buffer. The
+// caller puts whole framed records at the returned pointer and then calls
+// commitRecords.
+char* recordRoom(int unit, std::size_t& room);
+// Takes the first `n` bytes put at recordRoom's pointer as written.
+void commitRecords(int unit, std::size_t n);
 // Writes text without ending the record, so the next write continues the
 // same line (prompts). Formatted units only.
 int writePartial(int unit, std::string_view text);

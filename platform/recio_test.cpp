@@ -676,6 +676,69 @@ TEST_F(RecioTest, RecordSpaceIsGivenOnlyBelowTheFlushMark) {
   setMirror(14, false);
 }
 
+TEST_F(RecioTest, NoRecordSpaceWhileTheBufferIsReleasedAfterALargeRecord) {
+  // A record of 3 MiB grows the write buffer, which is given back once it
+  // has gone to the file; the next records must not be put where it was.
+  ASSERT_EQ(open(11, "large", Disposition::New, Form::Unformatted), kOk);
+  ASSERT_EQ(write(11, "first"), kOk);
+  const std::string large(std::size_t{3} << 20, 'L');
+  ASSERT_EQ(write(11, large), kOk);
+  EXPECT_EQ(recordSpace(11, 24, 1), nullptr);
+  std::size_t room = 1;
+  EXPECT_EQ(recordRoom(11, room), nullptr);
+  EXPECT_EQ(room, 0u);
+  ASSERT_EQ(write(11, std::string(24, 'a')), kOk);
+  EXPECT_NE(recordSpace(11, 24, 1), nullptr) << "given again once the buffer is back";
+  ASSERT_EQ(close(11), kOk);
+}
+
+TEST_F(RecioTest, BufferedRecordsAndRecordRoomCopyWhatReadAndWriteWould) {
+  // Records taken from the read buffer with skipBuffered and put into the
+  // room of the write buffer make the file that readView and write() make,
+  // across several refills and flushes.
+  const std::string bytes = recordRun(150000, 24);
+  ASSERT_EQ(open(11, "in", Disposition::New, Form::Unformatted), kOk);
+  std::size_t written = 0;
+  ASSERT_EQ(writeRecords(11, bytes, 24, written), kOk);
+  ASSERT_EQ(close(11), kOk);
+  ASSERT_EQ(open(11, "in", Disposition::ReadOnly, Form::Unformatted), kOk);
+  ASSERT_EQ(open(12, "out", Disposition::New, Form::Unformatted), kOk);
+  EXPECT_TRUE(bufferedRecords(11).empty()) << "nothing before the first read";
+  std::size_t room = 0;
+  EXPECT_EQ(recordRoom(12, room), nullptr) << "the first write goes through write()";
+  std::size_t records = 0, taken = 0;
+  std::string_view record;
+  int status = kOk;
+  while ((status = readView(11, record)) == kOk) {
+    ASSERT_EQ(write(12, record), kOk);
+    ++records;
+    // Then as many whole records as lie in the read buffer and fit the room.
+    const std::string_view in = bufferedRecords(11);
+    char* out = recordRoom(12, room);
+    const std::size_t n = std::min(in.size(), room) / 32;
+    if (out != nullptr && n > 0) {
+      std::memcpy(out, in.data(), n * 32);
+      skipBuffered(11, n * 32);
+      commitRecords(12, n * 32);
+      records += n;
+      taken += n;
+    }
+  }
+  EXPECT_EQ(status, kEndOfFile);
+  EXPECT_EQ(records, 150000u);
+  EXPECT_GT(taken, 100000u);
+  ASSERT_EQ(close(11), kOk);
+  ASSERT_EQ(close(12), kOk);
+  EXPECT_TRUE(slurp("in") == slurp("out"));
+  // A formatted unit has neither.
+  ASSERT_EQ(open(11, "lines", Disposition::New, Form::Formatted), kOk);
+  ASSERT_EQ(write(11, "x"), kOk);
+  EXPECT_EQ(recordRoom(11, room), nullptr);
+  ASSERT_EQ(rewind(11), kOk);
+  ASSERT_EQ(readView(11, record), kOk);
+  EXPECT_TRUE(bufferedRecords(11).empty());
+}
+
 TEST_F(RecioTest, ReadFailuresGiveAReadStatus) {
   spit("r.txt", "a\nb\n");
   ASSERT_EQ(open(11, "r.txt", Disposition::ReadOnly, Form::Formatted), kOk);
