@@ -93,19 +93,12 @@ std::uint64_t nameWord(const char* name8) {
   return w;
 }
 
-// The word of an 8-character name literal.
-constexpr std::uint64_t wordOf(const char (&text)[9]) {
-  std::uint64_t w = 0;
-  for (int i = 7; i >= 0; --i) w = (w << 8) | static_cast<unsigned char>(text[i]);
-  return w;
-}
-
 // Words of the names the reader and the writer look for.
-constexpr std::uint64_t kTextWord = wordOf("TEXT    ");
-constexpr std::uint64_t kDateWord = wordOf("DATE    ");
-constexpr std::uint64_t kBnwaloWord = wordOf("BNWALO  ");
-constexpr std::uint64_t kBewalo1Word = wordOf("BEWALO1 ");
-constexpr std::uint64_t kBlankWord = wordOf("        ");
+constexpr std::uint64_t kTextWord = cardNameWord("TEXT");
+constexpr std::uint64_t kDateWord = cardNameWord("DATE");
+constexpr std::uint64_t kBnwaloWord = cardNameWord("BNWALO");
+constexpr std::uint64_t kBewalo1Word = cardNameWord("BEWALO1");
+constexpr std::uint64_t kBlankWord = cardNameWord("");
 
 // The kind of the card named by the 8 characters at `name8`.
 CardKind kindOf(const char* name8) {

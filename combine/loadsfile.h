@@ -121,6 +121,16 @@ enum class CardLayout {
 };
 // The layout of the card whose 8-byte name lies in memory as `word`.
 CardLayout cardLayoutOf(std::uint64_t word);
+// A card name of up to 8 characters, blank-padded, as the 64-bit word its
+// 8 bytes make in memory, so that a name is compared with one instruction.
+constexpr std::uint64_t cardNameWord(std::string_view text) {
+  std::uint64_t w = 0;
+  for (int i = 7; i >= 0; --i) {
+    const auto k = static_cast<std::size_t>(i);
+    w = (w << 8) | static_cast<unsigned char>(k < text.size() ? text[k] : ' ');
+  }
+  return w;
+}
 
 // The text lines of a TD card with values V3 and V4: two groups, each a
 // number of lines and the characters an unformatted line holds (0 to 72).

@@ -80,17 +80,6 @@ CommandLoop& loop() {
   return state;
 }
 
-// A card name of up to 8 characters, blank-padded, as one 64-bit word, so
-// that a card's name is compared with one instruction.
-constexpr std::uint64_t nameWord(std::string_view text) {
-  std::uint64_t w = 0;
-  for (int i = 7; i >= 0; --i) {
-    const char c = static_cast<std::size_t>(i) < text.size() ? text[static_cast<std::size_t>(i)] : ' ';
-    w = (w << 8) | static_cast<unsigned char>(c);
-  }
-  return w;
-}
-
 // The word of the name of `card` (its first 8 characters).
 std::uint64_t cardWord(const LoadsCard& card) {
   const std::string_view name = card.name.view();
@@ -107,12 +96,12 @@ std::uint64_t cardWord(const LoadsCard& card) {
 }
 
 // Words of the card names the rules look for.
-constexpr std::uint64_t kIdentWord = nameWord("IDENT");
-constexpr std::uint64_t kIendWord = nameWord("IEND");
-constexpr std::uint64_t kDateWord = nameWord("DATE");
-constexpr std::uint64_t kTextWord = nameWord("TEXT");
-constexpr std::uint64_t kBemass1Word = nameWord("BEMASS1");
-constexpr std::uint64_t kBlankWord = nameWord("");
+constexpr std::uint64_t kIdentWord = cardNameWord("IDENT");
+constexpr std::uint64_t kIendWord = cardNameWord("IEND");
+constexpr std::uint64_t kDateWord = cardNameWord("DATE");
+constexpr std::uint64_t kTextWord = cardNameWord("TEXT");
+constexpr std::uint64_t kBemass1Word = cardNameWord("BEMASS1");
+constexpr std::uint64_t kBlankWord = cardNameWord("");
 
 // The cards whose load-case number is offset, with the index of the value
 // holding it.
@@ -121,12 +110,12 @@ struct OffsetCard {
   int valueIndex;      // 0 for V1, 1 for V2
 };
 constexpr std::array<OffsetCard, 17> kOffsetCards = {{
-    {nameWord("BNLOAD"), 0},  {nameWord("BELOAD1"), 0}, {nameWord("BNDISPL"), 0},
-    {nameWord("BRIGVE"), 0},  {nameWord("BRIGDI"), 0},  {nameWord("BRIGAC"), 0},
-    {nameWord("BNLOAX"), 0},  {nameWord("BELLAX"), 0},  {nameWord("BNACCLO"), 0},
-    {nameWord("BEISTE"), 0},  {nameWord("BGRAV"), 0},   {nameWord("BELLO2"), 0},
-    {nameWord("BEUVLO"), 0},  {nameWord("BEUSLO"), 0},  {nameWord("BNWALO"), 0},
-    {nameWord("BEWALO1"), 0}, {nameWord("TDLOAD"), 1},
+    {cardNameWord("BNLOAD"), 0},  {cardNameWord("BELOAD1"), 0}, {cardNameWord("BNDISPL"), 0},
+    {cardNameWord("BRIGVE"), 0},  {cardNameWord("BRIGDI"), 0},  {cardNameWord("BRIGAC"), 0},
+    {cardNameWord("BNLOAX"), 0},  {cardNameWord("BELLAX"), 0},  {cardNameWord("BNACCLO"), 0},
+    {cardNameWord("BEISTE"), 0},  {cardNameWord("BGRAV"), 0},   {cardNameWord("BELLO2"), 0},
+    {cardNameWord("BEUVLO"), 0},  {cardNameWord("BEUSLO"), 0},  {cardNameWord("BNWALO"), 0},
+    {cardNameWord("BEWALO1"), 0}, {cardNameWord("TDLOAD"), 1},
 }};
 
 // The value index of the load-case number of the card named by `word`, or
@@ -168,7 +157,7 @@ constexpr std::uint64_t kOffsetMultiplier = findOffsetMultiplier();
 // name costs a mispredicted branch for almost every card.
 constexpr std::array<OffsetCard, kOffsetSlots> makeOffsetTable() {
   std::array<OffsetCard, kOffsetSlots> table{};
-  for (OffsetCard& slot : table) slot = {nameWord(""), -1};
+  for (OffsetCard& slot : table) slot = {cardNameWord(""), -1};
   for (const OffsetCard& c : kOffsetCards) table[offsetSlot(c.word, kOffsetMultiplier)] = c;
   return table;
 }
@@ -309,7 +298,7 @@ constexpr long long kPassTextLines = 64;
 // reads no continuation record after the long record.
 constexpr long long kPassLongValues = 999;
 // Name words of the wall-load cards.
-constexpr std::uint64_t kBnwaloWord = nameWord("BNWALO");
+constexpr std::uint64_t kBnwaloWord = cardNameWord("BNWALO");
 
 // The framed record of exactly `count` bytes at `p`, whole before `end`:
 // the bytes past its frame, or null when there is no such record.
@@ -744,7 +733,7 @@ PaddedText superelementNamePart(int type) {
 
 bool isOffsetCard(std::string_view name, int& valueIndex) {
   if (usedLength(name) > 8) return false;
-  const int index = offsetIndexOf(nameWord(name.substr(0, std::min<std::size_t>(name.size(), 8))));
+  const int index = offsetIndexOf(cardNameWord(name.substr(0, std::min<std::size_t>(name.size(), 8))));
   if (index < 0) return false;
   valueIndex = index;
   return true;
