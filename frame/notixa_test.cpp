@@ -463,5 +463,31 @@ TEST(MessageLibraryVersion, NamesTheLibrary) {
   EXPECT_EQ(date.trimmed(), "18-MAR-2005");
 }
 
+// Level switches beyond the highest level in use: "ON" walks every level
+// from 0 up to the one asked for.
+class MessageLevels : public MessageLibrary {};
+
+TEST_F(MessageLevels, OnAboveTheHighestLevelStopsAtTheFirstLevelAlreadyOn) {
+  MSGLVL("OFF", 5);
+  MSGLVL("ON", 7);
+  const auto reportLines = report();
+  ASSERT_GE(reportLines.size(), 3u);
+  EXPECT_EQ(reportLines[1], "      SUBROUTINE: MSGLVL");
+  EXPECT_EQ(reportLines[2], "      ILLEGAL \"ON: CALL. LEVEL=        7");
+  // Levels 0 to 5 were switched on again before the report.
+  MSGPUT("BACK");
+  MSGUSE(2);
+  EXPECT_EQ(log(), std::vector<std::string>{"    ** BACK"});
+}
+
+TEST_F(MessageLevels, OffAndOnAboveTheHighestLevelBalance) {
+  MSGLVL("OFF", 7);
+  MSGLVL("ON", 7);
+  EXPECT_TRUE(report().empty());
+  MSGPUT("SHOWN");
+  MSGUSE(5);
+  EXPECT_EQ(log(), std::vector<std::string>{" ***** SHOWN"});
+}
+
 }  // namespace
 }  // namespace trevan
