@@ -1,10 +1,10 @@
 // The record I/O run time: units, their connections and their records.
 //
 // Each connected unit owns a file descriptor and two buffers: a read buffer
-// (1 MiB, grown only for a single record that does not fit) in which line
+// (256 KiB, grown only for a single record that does not fit) in which line
 // ends are found with memchr and records are handed out as views, and a
 // write buffer into which records are appended and which goes to the file
-// when it passes 1 MiB, on flush, rewind and close. Memory therefore stays
+// when it passes 256 KiB, on flush, rewind and close. Memory therefore stays
 // the same whatever the size of the file. Neither buffer is cleared when it
 // is allocated: every byte is written before it is used.
 //
@@ -55,8 +55,10 @@ namespace {
 
 using platform::fileCalls;
 
-// Size of the read and write buffers.
-constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+// Size of the read and write buffers: large enough that a system call moves
+// plenty, small enough that both stay in the processor's cache while a copy
+// passes through them.
+constexpr std::size_t kBufferSize = std::size_t{1} << 18;
 // Longest name handed to the system.
 constexpr std::size_t kMaxPathLength = 4095;
 // Largest unformatted record, in bytes (its count must fit the 4-byte marker).
@@ -563,7 +565,10 @@ int switchToWriting(Unit& u) {
       off_t pos = cur - static_cast<off_t>(u.rend - u.rpos);
       if (fileCalls().lseek(u.fd, pos, SEEK_SET) < 0) return kWriteError;
       struct stat st;
-      if (fileCalls().fstat(u.fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      // Only a file longer than the position is cut: on some file systems
+      // (ext4) cutting a file to nothing, even an empty one, makes its close
+      // write all its data out at once, which costs a large copy dearly.
+      if (fileCalls().fstat(u.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > pos &&
           fileCalls().ftruncate(u.fd, pos) != 0) {
         return writeStatus(errno);
       }
