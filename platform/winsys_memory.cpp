@@ -43,6 +43,8 @@ const MemoryDisplay::Window* MemoryDisplay::find(WindowId window) const {
 }
 
 void MemoryDisplay::resizeStore(Window& w, int width, int height) {
+  // A store never drawn on stays unmade.
+  if (w.pixels.empty()) return;
   const int oldWidth = w.rect.width();
   const int oldHeight = w.rect.height();
   std::vector<Color> fresh(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
@@ -67,7 +69,8 @@ WindowId MemoryDisplay::createWindow(WindowRole role, std::string_view title, Re
   w.background = background;
   client.right = std::max(client.right, client.left);
   client.bottom = std::max(client.bottom, client.top);
-  w.pixels.assign(static_cast<std::size_t>(client.width()) * client.height(), background);
+  // The backing store is made on the first drawing, so that windows of runs
+  // that never draw (batch runs without a display) cost no memory.
   w.rect = client;
   const WindowId id = static_cast<WindowId>(slot + 1);
   setProcedure(id, std::move(procedure));
@@ -118,6 +121,9 @@ ShowState MemoryDisplay::showState(WindowId window) {
 void MemoryDisplay::plot(Window& w, int x, int y, Color color) {
   if (x < 0 || y < 0 || x >= w.rect.width() || y >= w.rect.height()) return;
   if (w.clipped && !w.clip.contains(x, y)) return;
+  if (w.pixels.empty()) {
+    w.pixels.assign(static_cast<std::size_t>(w.rect.width()) * w.rect.height(), w.background);
+  }
   w.pixels[static_cast<std::size_t>(y) * w.rect.width() + x] = color;
 }
 
@@ -271,12 +277,19 @@ void MemoryDisplay::beep(int hertz, int milliseconds) {
 Color MemoryDisplay::pixel(WindowId window, int x, int y) const {
   const Window* w = find(window);
   if (!w || x < 0 || y < 0 || x >= w->rect.width() || y >= w->rect.height()) return 0;
+  if (w->pixels.empty()) return w->background;
   return w->pixels[static_cast<std::size_t>(y) * w->rect.width() + x];
 }
 
 int MemoryDisplay::countOtherThan(WindowId window, Rect area, Color color) const {
   const Window* w = find(window);
   if (!w) return 0;
+  if (w->pixels.empty()) {
+    const Rect inside{std::max(area.left, 0), std::max(area.top, 0),
+                      std::min(area.right, w->rect.width()), std::min(area.bottom, w->rect.height())};
+    if (w->background == color || inside.right <= inside.left || inside.bottom <= inside.top) return 0;
+    return inside.width() * inside.height();
+  }
   int n = 0;
   for (int y = std::max(area.top, 0); y < std::min(area.bottom, w->rect.height()); ++y)
     for (int x = std::max(area.left, 0); x < std::min(area.right, w->rect.width()); ++x)

@@ -44,6 +44,21 @@ TEST(WinsysMemory, MovingKeepsTheTopLeftPictureAndFillsTheRest) {
   EXPECT_EQ(d.countOtherThan(w, Rect{0, 0, 20, 20}, kWhite), 100);
 }
 
+TEST(WinsysMemory, AWindowNeverDrawnOnReadsAsItsBackgroundAtAnySize) {
+  // The backing store is made on the first drawing; before that, and across
+  // a resize, the window reads as its background.
+  MemoryDisplay d;
+  const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 10, 10}, kWhite, nullptr);
+  EXPECT_EQ(d.pixel(w, 3, 3), kWhite);
+  EXPECT_EQ(d.countOtherThan(w, Rect{0, 0, 10, 10}, kWhite), 0);
+  EXPECT_EQ(d.countOtherThan(w, Rect{-5, -5, 4, 30}, kRed), 40);
+  d.moveWindow(w, Rect{0, 0, 30, 20});
+  d.fillRect(w, Rect{25, 15, 30, 20}, kRed);
+  EXPECT_EQ(d.pixel(w, 29, 19), kRed);
+  EXPECT_EQ(d.pixel(w, 0, 0), kWhite);
+  EXPECT_EQ(d.countOtherThan(w, Rect{0, 0, 30, 20}, kWhite), 25);
+}
+
 TEST(WinsysMemory, ClipLimitsDrawingUntilCleared) {
   MemoryDisplay d;
   const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 20, 20}, kWhite, nullptr);
