@@ -145,6 +145,16 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Removes the old backup `backup` (found as RENFIL finds it) before a file
+// is renamed to it, unless it is a directory, which the rename then refuses.
+// A rename over an existing file makes some file systems (ext4) write the
+// renamed file's data out at once, a cost as large as the file.
+void removeOldBackup(std::string_view backup) {
+  const std::string found = recio::resolveName(backup, false);
+  struct stat st;
+  if (::lstat(found.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) std::remove(found.c_str());
+}
+
 }  // namespace
 
 void FILNAM(std::string_view directory, std::string_view name, std::string_view extension,
@@ -219,6 +229,7 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name,
 
   if (disposition == recio::Disposition::New && !path.empty()) {
     std::string existing = recio::resolveName(path, false);
+    if (exists(existing)) removeOldBackup(existing + ".bak");
     int renameStatus = 0;
     RENFIL(existing, existing + ".bak", renameStatus);
     if (renameStatus == -1 || (renameStatus == -2 && exists(existing))) {

@@ -222,6 +222,17 @@ TEST_F(RecFilesTest, NamesTooLongForTheFieldOpenNothing) {
   EXPECT_EQ(iostat, 0);
 }
 
+TEST_F(RecFilesTest, ANewFileReplacesTheOldBackupWithThePreviousFile) {
+  spit("x.txt", "second\n");
+  spit("x.txt.bak", "first\n");
+  int iostat = -99;
+  OPNFIL(11, "", "x", ".txt", "NEW", "FORMATTED", iostat);
+  ASSERT_EQ(iostat, 0);
+  recio::close(11);
+  EXPECT_EQ(slurp("x.txt.bak"), "second\n");
+  EXPECT_EQ(slurp("x.txt"), "");
+}
+
 TEST_F(RecFilesTest, AFailedBackupLeavesTheFileAlone) {
   spit("x.txt", "precious\n");
   fs::create_directory("x.txt.bak");
