@@ -310,37 +310,53 @@ const char* frameOf(const char* p, const char* end, std::uint32_t count) {
   return head == count && tail == count ? p + 8 + count : nullptr;
 }
 
-// Whether `p` starts a framed 24-byte record with a blank name (`blank`) or
-// with another name (`!blank`) before `end`.
-bool isCardFrame(const char* p, const char* end, bool blank) {
-  if (frameOf(p, end, kFrameCount) == nullptr) return false;
-  std::uint64_t name;
-  std::memcpy(&name, p + 4, 8);
-  return (name == kBlankWord) == blank;
-}
+// What the pass-through does with a card, by its name.
+enum class PassKind : std::uint8_t {
+  Stop,        // the pass ends at this card, which the loop reads its own way
+  Plain,       // header and continuation records
+  Td,          // header, text lines, continuation records
+  LongRecord,  // header and the long record of its values
+};
+// A card name and what the pass-through does with it, remembered during
+// one pass (card types repeat).
+struct PassName {
+  std::uint64_t word = kBlankWord;  // the name's word (blank marks a free slot:
+                                    // blank names are continuation records)
+  PassKind kind = PassKind::Stop;   // what is done with the card
+  std::int8_t valueIndex = -1;      // index of its load-case value, or -1
+  bool addedMass = false;           // it is an added-mass card
+};
+// Names remembered during one pass, by the slot of the offset-card table,
+// where no two offset cards meet.
+constexpr std::size_t kPassNameSlots = kOffsetSlots;
 
-// What the pass-through does with a card of a given name: kPassStop, or
-// the card's layout (CardLayout, bits 0-1) and the index of its load-case
-// value plus one (0 for none, bits 2 and up).
-constexpr int kPassStop = -1;
-// The action of the card named by `word` (see kPassStop); `dropMass` says
-// the rules drop added-mass cards.
-int passActionOf(std::uint64_t word, bool dropMass) {
+// What the pass-through does with the card named by `word`; `dropMass`
+// says the rules drop added-mass cards.
+PassName passNameOf(std::uint64_t word, bool dropMass) {
+  PassName name;
+  name.word = word;
   if (word == kBlankWord || word == kTextWord || word == kDateWord || word == kIdentWord ||
       word == kIendWord || (word == kBemass1Word && dropMass)) {
-    return kPassStop;
+    return name;
   }
-  const CardLayout layout = cardLayoutOf(word);
-  if (layout == CardLayout::TextOrDate) return kPassStop;
-  return static_cast<int>(layout) | ((offsetIndexOf(word) + 1) << 2);
+  switch (cardLayoutOf(word)) {
+    case CardLayout::TextOrDate: return name;
+    case CardLayout::Plain: name.kind = PassKind::Plain; break;
+    case CardLayout::Td: name.kind = PassKind::Td; break;
+    case CardLayout::LongRecord: name.kind = PassKind::LongRecord; break;
+  }
+  name.valueIndex = static_cast<std::int8_t>(offsetIndexOf(word));
+  name.addedMass = word == kBemass1Word;
+  return name;
 }
-// A card name and its action, remembered during one pass.
-struct PassName {
-  std::uint64_t word;  // the name's word
-  int action;          // its action (a blank word is never looked up, so it marks a free slot)
-};
-// Names remembered during one pass (a power of two).
-constexpr std::size_t kPassNameSlots = 16;
+
+// Whether the framed record at `p` (whole in memory) is one of 24 bytes.
+inline bool isCardFrame(const char* p) {
+  std::uint32_t head, tail;
+  std::memcpy(&head, p, 4);
+  std::memcpy(&tail, p + 28, 4);
+  return ((head ^ kFrameCount) | (tail ^ kFrameCount)) == 0;
+}
 
 // Copies the cards of an unformatted input file straight from its read
 // buffer into the write buffer of an unformatted output file, as far as
@@ -373,6 +389,12 @@ constexpr std::size_t kPassNameSlots = 16;
 // stopping anywhere leaves the state the loop would have. (The loop's card
 // buffer keeps the last card read the loop's way; its values past the count
 // are scratch that no card written shows.)
+//
+// The output is the held header followed by the input bytes, each header's
+// load case patched: input byte x goes to output byte x + kFrameBytes. So
+// records are copied as they are met, ahead of knowing whether their card
+// completes; what is committed at the end is only the cards completed, and
+// the bytes written past them are scratch in the output buffer's room.
 [[gnu::noinline]] void passCardsThrough(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& stats,
                     float offset, bool dropMass, std::uint64_t& lastWord, bool& droppingRest) {
   if (!s.ownDateWritten) return;
@@ -382,111 +404,133 @@ constexpr std::size_t kPassNameSlots = 16;
   std::size_t room = 0;
   char* const out = recio::recordRoom(outputUnit, room);
   if (in.size() < kFrameBytes || room < 2 * kFrameBytes) return;
-  const char* p = in.data();
-  const char* const end = p + in.size();
-  char* q = out;
-  char* const outEnd = out + room;
-  int readRecords = 0, writtenRecords = 0;
-  // The load cases after the offset, lowest and highest, as floats: the
-  // rounding to a load-case number (nearestInteger) never puts a smaller
-  // value above a larger one, so rounding the two at the end gives the
-  // lowest and highest number; a NaN, which rounds to 0, is noted apart.
-  float lowest = std::numeric_limits<float>::infinity();
-  float highest = -std::numeric_limits<float>::infinity();
-  bool anyNumber = false, anyNaN = false;
-  // What each card name asks, looked up once per pass (card types repeat).
-  std::array<PassName, kPassNameSlots> names;
-  for (PassName& slot : names) slot = {kBlankWord, kPassStop};
-  // The held header, kept here during the pass and put back at its end.
+  const char* const start = in.data();
+  // Only as much input as the output has room for behind the held header.
+  const char* const end = start + std::min(in.size(), room - kFrameBytes);
+  // Where input byte `x` goes in the output.
+  char* const shifted = out + kFrameBytes;
+  const auto outputOf = [shifted, start](const char* x) { return shifted + (x - start); };
+
+  std::array<PassName, kPassNameSlots> names{};
+  // The current card's header: its name, where its values are read (the
+  // input, or the output for the held header) and where it goes out.
   std::uint64_t word;
   std::memcpy(&word, held.name.data(), sizeof word);
-  float values[4];
-  std::memcpy(values, held.values.data(), sizeof values);
-  for (;;) {
-    PassName& known = names[offsetSlot(word, kOffsetMultiplier) & (kPassNameSlots - 1)];
-    if (known.word != word) known = {word, passActionOf(word, dropMass)};
-    const int action = known.action;
-    if (action == kPassStop) break;
-    const CardLayout layout = static_cast<CardLayout>(action & 3);
-    const int valueIndex = (action >> 2) - 1;
-    // The records that follow the header: text lines or long record first.
-    const char* r = p;
-    int lines = 0;
-    int maxContinuations = kPassContinuations;
-    if (layout == CardLayout::Td) {
-      const TdLineGroups td = tdLineGroups(values[2], values[3]);
-      if (td.lines1 + td.lines2 > kPassTextLines) break;
-      lines = static_cast<int>(td.lines1 + td.lines2);
-      for (int k = 0; k < lines && r != nullptr; ++k) {
-        const long long length = k < td.lines1 ? td.length1 : td.length2;
-        r = frameOf(r, end, static_cast<std::uint32_t>(length));
-      }
-      if (r == nullptr) break;
-    } else if (layout == CardLayout::LongRecord) {
-      const long long total =
-          longCardValueCount(word == kBnwaloWord, values[2], values[3]);
-      if (total > kPassLongValues) break;
-      if (total > 4) {
-        r = frameOf(r, end, static_cast<std::uint32_t>((total - 4) * 4));
-        if (r == nullptr) break;
-      }
-      maxContinuations = 0;
-    }
-    // Continuation records, then the next header.
-    int n = 0;
-    while (n <= maxContinuations && isCardFrame(r, end, true)) {
-      r += kFrameBytes;
-      ++n;
-    }
-    if (n > maxContinuations || !isCardFrame(r, end, false)) break;
-    const std::size_t rest = static_cast<std::size_t>(r - p);
-    if (static_cast<std::size_t>(outEnd - q) < kFrameBytes + rest) break;
+  std::memcpy(out, &kFrameCount, 4);
+  std::memcpy(out + 4, held.name.data(), kCardNameLength);
+  std::memcpy(out + 12, held.values.data(), 4 * sizeof(float));
+  std::memcpy(out + 28, &kFrameCount, 4);
+  const char* values = out + 12;
+  char* header = out;
 
-    // The header, its load case offset as the rules do it (the value is
-    // patched in the output, after the header's values are stored there).
-    std::memcpy(q, &kFrameCount, 4);
-    std::memcpy(q + 4, &word, 8);
-    std::memcpy(q + 12, values, sizeof values);
-    std::memcpy(q + 28, &kFrameCount, 4);
-    if (valueIndex >= 0) {
-      float lc = values[valueIndex];
-      lc = lc + offset;
-      std::memcpy(q + 12 + 4 * valueIndex, &lc, sizeof lc);
-      anyNumber |= lc == lc;
+  const char* r = start;  // the next input record
+  // What is committed: the input consumed (the last held header included),
+  // the records of the cards completed, and the word of the last of them.
+  const char* done = start;
+  int records = 0;
+  std::uint64_t doneWord = kBlankWord;
+  // The load cases after the offset of the cards completed, lowest and
+  // highest, as floats: the rounding to a load-case number (nearestInteger)
+  // never puts a smaller value above a larger one, so rounding the two at
+  // the end gives the lowest and highest number; a NaN, which rounds to 0,
+  // is noted apart. The two meet or cross once any number was seen (they
+  // start at the infinities, which a card may hold too and then stand for
+  // themselves).
+  float lowest = std::numeric_limits<float>::infinity();
+  float highest = -std::numeric_limits<float>::infinity();
+  bool anyNaN = false, addedMass = false;
+
+  for (;;) {
+    // The current card: what to do with it, and its header in the output.
+    PassName& known = names[offsetSlot(word, kOffsetMultiplier)];
+    if (known.word != word) [[unlikely]] known = passNameOf(word, dropMass);
+    const PassKind kind = known.kind;
+    const int valueIndex = known.valueIndex;
+    float lc = 0.0f;
+    if (valueIndex >= 0) [[likely]] {
+      std::memcpy(&lc, values + 4 * valueIndex, sizeof lc);
+      lc += offset;
+    }
+    // Text lines or the long record.
+    int lines = 0;
+    std::ptrdiff_t maxContinuationBytes = kPassContinuations * kFrameBytes;
+    if (kind != PassKind::Plain) [[unlikely]] {
+      if (kind == PassKind::Stop) break;
+      float v3, v4;
+      std::memcpy(&v3, values + 8, sizeof v3);
+      std::memcpy(&v4, values + 12, sizeof v4);
+      const char* after = r;
+      if (kind == PassKind::Td) {
+        const TdLineGroups td = tdLineGroups(v3, v4);
+        if (td.lines1 + td.lines2 > kPassTextLines) break;
+        lines = static_cast<int>(td.lines1 + td.lines2);
+        for (int k = 0; k < lines && after != nullptr; ++k) {
+          const long long length = k < td.lines1 ? td.length1 : td.length2;
+          after = frameOf(after, end, static_cast<std::uint32_t>(length));
+        }
+      } else {
+        const long long total = longCardValueCount(word == kBnwaloWord, v3, v4);
+        if (total > kPassLongValues) break;
+        if (total > 4) after = frameOf(r, end, static_cast<std::uint32_t>((total - 4) * 4));
+        maxContinuationBytes = 0;
+      }
+      if (after == nullptr) break;
+      std::memcpy(outputOf(r), r, static_cast<std::size_t>(after - r));
+      r = after;
+    }
+    if (valueIndex >= 0) [[likely]] std::memcpy(header + 12 + 4 * valueIndex, &lc, sizeof lc);
+    // Continuation records up to the next header, copied as they come.
+    // Most cards have none or one: with two whole 24-byte records ahead,
+    // the next header is picked without a branch on which it is, since card
+    // types follow each other at random and such a branch would be
+    // mispredicted for a good share of the cards.
+    const char* const continuations = r;
+    std::uint64_t next;
+    if (end - r >= static_cast<std::ptrdiff_t>(2 * kFrameBytes) &&
+        (isCardFrame(r) & isCardFrame(r + kFrameBytes))) [[likely]] {
+      std::memcpy(outputOf(r), r, 2 * kFrameBytes);
+      std::uint64_t first, second;
+      std::memcpy(&first, r + 4, sizeof first);
+      std::memcpy(&second, r + kFrameBytes + 4, sizeof second);
+      // All ones when the first record is a continuation record (a mask
+      // rather than a condition, so that the choice compiles to no branch).
+      const std::uint64_t one = std::uint64_t{0} - (first == kBlankWord);
+      next = (second & one) | (first & ~one);
+      r += one & kFrameBytes;
+    } else {
+      next = kBlankWord;
+    }
+    // Otherwise, or with more continuation records, one record at a time.
+    while (next == kBlankWord) [[unlikely]] {
+      if (end - r < static_cast<std::ptrdiff_t>(kFrameBytes) || !isCardFrame(r)) goto finished;
+      std::memcpy(outputOf(r), r, kFrameBytes);
+      std::memcpy(&next, r + 4, sizeof next);
+      if (next == kBlankWord) r += kFrameBytes;
+    }
+    if (r - continuations > maxContinuationBytes) break;
+    // The record at `r` is the next header, so the current card is complete.
+    if (valueIndex >= 0) [[likely]] {
       anyNaN |= lc != lc;
       lowest = lc < lowest ? lc : lowest;
       highest = lc > highest ? lc : highest;
-    } else if (word == kBemass1Word) {
-      stats.addedMass = true;
     }
-    // The other records as they are. Most cards have no or one continuation
-    // record, which go a frame at a time (faster than a block copy's start).
-    if (layout == CardLayout::Plain) {
-      for (int k = 0; k < n; ++k) {
-        char frame[kFrameBytes];
-        std::memcpy(frame, p + k * kFrameBytes, kFrameBytes);
-        std::memcpy(q + (k + 1) * kFrameBytes, frame, kFrameBytes);
-      }
-    } else {
-      std::memcpy(q + kFrameBytes, p, rest);
-    }
-    lastWord = word;
-    droppingRest = false;
-    // The next header is held.
-    std::memcpy(&word, r + 4, sizeof word);
-    std::memcpy(values, r + 12, sizeof values);
-    p = r + kFrameBytes;
-    q += kFrameBytes + rest;
-    readRecords += lines + n + 1;
-    writtenRecords += 1 + lines + n;
+    addedMass |= known.addedMass;
+    records += 1 + lines + static_cast<int>((r - continuations) / kFrameBytes);
+    doneWord = word;
+    word = next;
+    values = r + 12;
+    header = outputOf(r);
+    r += kFrameBytes;
+    done = r;
   }
-  std::memcpy(held.name.data(), &word, sizeof word);
-  std::memcpy(held.values.data(), values, sizeof values);
-  // The infinities lowest and highest start at are values a card may hold
-  // too, so they stand for themselves once any number was seen.
-  if (anyNumber) {
-    for (const float lc : {lowest, highest}) {
-      const long long number = nearestInteger(lc);
+finished:
+  if (done == start) return;
+  // The header after the last card completed is held.
+  std::memcpy(held.name.data(), done - kFrameBytes + 4, kCardNameLength);
+  std::memcpy(held.values.data(), done - kFrameBytes + 12, 4 * sizeof(float));
+  if (lowest <= highest) {
+    for (const float value : {lowest, highest}) {
+      const long long number = nearestInteger(value);
       if (number < stats.lowest) stats.lowest = number;
       if (number > stats.highest) stats.highest = number;
     }
@@ -495,10 +539,13 @@ constexpr std::size_t kPassNameSlots = 16;
     if (0 < stats.lowest) stats.lowest = 0;
     if (0 > stats.highest) stats.highest = 0;
   }
-  recio::skipBuffered(unit, static_cast<std::size_t>(p - in.data()));
-  recio::commitRecords(outputUnit, static_cast<std::size_t>(q - out));
-  s.readCounter += readRecords;
-  s.writeCounter += writtenRecords;
+  if (addedMass) stats.addedMass = true;
+  lastWord = doneWord;
+  droppingRest = false;
+  recio::skipBuffered(unit, static_cast<std::size_t>(done - start));
+  recio::commitRecords(outputUnit, static_cast<std::size_t>(done - start));
+  s.readCounter += records;
+  s.writeCounter += records;
 }
 
 // What became of one input file.
