@@ -4,7 +4,7 @@
 # descriptors ((A8,4E16.8) in, (A8,1P,4E16.8) out), and by cp, in one run,
 # and prints the ratios and TREVAN's peak memory.
 #
-# Usage: bench/copy_bench.sh [CARDS] [RUNS]     (defaults 500000 cards, best of 3)
+# Usage: bench/copy_bench.sh [CARDS] [RUNS]     (defaults 500000 cards, best of 5)
 # Environment: TREVAN_BUILD (default build/dev, configured with the dev preset
 # when missing), TREVAN_BENCH_DIR (default build/bench-run).
 # Targets: formatted COPY at least 10 times faster than the Fortran program,
@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cards=${1:-500000}
-runs=${2:-3}
+runs=${2:-5}
 build=${TREVAN_BUILD:-build/dev}
 work=${TREVAN_BENCH_DIR:-build/bench-run}
 
@@ -51,15 +51,23 @@ best() {
 }
 
 ms() { awk -v n="$1" 'BEGIN { printf "%.1f", n / 1e6 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 best t_trevan_f 'rm -f OUTL1.FEM OUTL1.FEM.bak' "$trevan" -LINE /FORCED-EXIT /INPUT-FILE=copyf.inp
 rss_f=$(cat rss.txt)
 best t_fortran_f 'rm -f fortran.FEM' ./loadscards copy BIGL1.FEM F fortran.FEM F
 best t_cp_f 'rm -f cp.FEM' cp BIGL1.FEM cp.FEM
-best t_trevan_u 'rm -f UOUTL1.FEM UOUTL1.FEM.bak' "$trevan" -LINE /FORCED-EXIT /INPUT-FILE=copyu.inp
-rss_u=$(cat rss.txt)
-best t_cp_u 'rm -f ucp.FEM' cp UBIGL1.FEM ucp.FEM
+# The unformatted COPY and cp take turns, so that both meet the same load
+# on a shared machine.
+t_trevan_u=
+t_cp_u=
+for _ in $(seq "$runs"); do
+  runs=1 best one 'rm -f UOUTL1.FEM UOUTL1.FEM.bak' "$trevan" -LINE /FORCED-EXIT /INPUT-FILE=copyu.inp
+  rss_u=$(cat rss.txt)
+  if [ -z "$t_trevan_u" ] || [ "$one" -lt "$t_trevan_u" ]; then t_trevan_u=$one; fi
+  runs=1 best one 'rm -f ucp.FEM' cp UBIGL1.FEM ucp.FEM
+  if [ -z "$t_cp_u" ] || [ "$one" -lt "$t_cp_u" ]; then t_cp_u=$one; fi
+done
 
 # The formatted copies agree apart from TREVAN's own DATE card (its header
 # and four lines around the line "PROGRAM:  TAVRO TREVAN").
