@@ -350,12 +350,14 @@ PassName passNameOf(std::uint64_t word, bool dropMass) {
   return name;
 }
 
-// Whether the framed record at `p` (whole in memory) is one of 24 bytes.
-inline bool isCardFrame(const char* p) {
+// Zero when the framed record at `p` (whole in memory) is one of 24 bytes;
+// a number rather than a truth value, so that checks of several records
+// combine without a branch.
+inline std::uint32_t cardFrameMismatch(const char* p) {
   std::uint32_t head, tail;
   std::memcpy(&head, p, 4);
   std::memcpy(&tail, p + 28, 4);
-  return ((head ^ kFrameCount) | (tail ^ kFrameCount)) == 0;
+  return (head ^ kFrameCount) | (tail ^ kFrameCount);
 }
 
 // Copies the cards of an unformatted input file straight from its read
@@ -487,7 +489,7 @@ inline bool isCardFrame(const char* p) {
     const char* const continuations = r;
     std::uint64_t next;
     if (end - r >= static_cast<std::ptrdiff_t>(2 * kFrameBytes) &&
-        (isCardFrame(r) & isCardFrame(r + kFrameBytes))) [[likely]] {
+        (cardFrameMismatch(r) | cardFrameMismatch(r + kFrameBytes)) == 0) [[likely]] {
       std::memcpy(outputOf(r), r, 2 * kFrameBytes);
       std::uint64_t first, second;
       std::memcpy(&first, r + 4, sizeof first);
@@ -502,7 +504,7 @@ inline bool isCardFrame(const char* p) {
     }
     // Otherwise, or with more continuation records, one record at a time.
     while (next == kBlankWord) [[unlikely]] {
-      if (end - r < static_cast<std::ptrdiff_t>(kFrameBytes) || !isCardFrame(r)) goto finished;
+      if (end - r < static_cast<std::ptrdiff_t>(kFrameBytes) || cardFrameMismatch(r) != 0) goto finished;
       std::memcpy(outputOf(r), r, kFrameBytes);
       std::memcpy(&next, r + 4, sizeof next);
       if (next == kBlankWord) r += kFrameBytes;
