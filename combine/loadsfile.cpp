@@ -93,13 +93,6 @@ std::uint64_t nameWord(const char* name8) {
   return w;
 }
 
-// Words of the names the reader and the writer look for.
-constexpr std::uint64_t kTextWord = cardNameWord("TEXT");
-constexpr std::uint64_t kDateWord = cardNameWord("DATE");
-constexpr std::uint64_t kBnwaloWord = cardNameWord("BNWALO");
-constexpr std::uint64_t kBewalo1Word = cardNameWord("BEWALO1");
-constexpr std::uint64_t kBlankWord = cardNameWord("");
-
 // The kind of the card named by the 8 characters at `name8`.
 CardKind kindOf(const char* name8) {
   const std::uint64_t w = nameWord(name8);
@@ -119,16 +112,6 @@ TdGroups tdGroups(float v3, float v4) {
   const long long a = nearestInteger(v3);
   const long long b = nearestInteger(v4);
   return {std::max(0LL, a / 100), a % 100, std::max(0LL, b / 100), b % 100};
-}
-
-// Number of values of a BNWALO or BEWALO1 card from V3 and V4, held below
-// 2^40 (no record comes near that, so such a count fails as too short).
-long long longCardCount(const char* name8, float v3, float v4) {
-  const double a = static_cast<double>(nearestInteger(v3));
-  const double b = static_cast<double>(nearestInteger(v4));
-  const double total =
-      nameWord(name8) == kBnwaloWord ? (a + 1) * b + 4 : (3 * a + 4) * b + 5;
-  return static_cast<long long>(std::clamp(total, -1.0, 1099511627776.0));
 }
 
 // Reads the next record of `unit`. Every record handed out, and every record
@@ -396,7 +379,8 @@ void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfF
     }
     // 3. The long value record, read whole.
     if (!formatted && kind == CardKind::LongRecord) {
-      const long long total = longCardCount(held.name.data(), card.values[2], card.values[3]);
+      const long long total =
+          longCardValueCount(nameWord(held.name.data()), card.values[2], card.values[3]);
       if (total > 4) {
         std::string_view record;
         const int status = recio::readView(unit, record);
@@ -631,8 +615,12 @@ TdLineGroups tdLineGroups(float v3, float v4) {
   return {td.q3, std::clamp(td.r3, 0LL, 72LL), td.q4, std::clamp(td.r4, 0LL, 72LL)};
 }
 
-long long longCardValueCount(bool bnwalo, float v3, float v4) {
-  return longCardCount(bnwalo ? "BNWALO  " : "BEWALO1 ", v3, v4);
+long long longCardValueCount(std::uint64_t word, float v3, float v4) {
+  const double a = static_cast<double>(nearestInteger(v3));
+  const double b = static_cast<double>(nearestInteger(v4));
+  const double total = word == kBnwaloWord ? (a + 1) * b + 4 : (3 * a + 4) * b + 5;
+  // Held below 2^40: no record comes near that, so such a count fails as too short.
+  return static_cast<long long>(std::clamp(total, -1.0, 1099511627776.0));
 }
 
 HeldHeader heldHeader() {

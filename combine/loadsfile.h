@@ -131,6 +131,13 @@ constexpr std::uint64_t cardNameWord(std::string_view text) {
   }
   return w;
 }
+// Words of the card names that the reader, the writer and the command loop
+// look for (a blank name is a continuation record).
+inline constexpr std::uint64_t kBlankWord = cardNameWord("");
+inline constexpr std::uint64_t kTextWord = cardNameWord("TEXT");
+inline constexpr std::uint64_t kDateWord = cardNameWord("DATE");
+inline constexpr std::uint64_t kBnwaloWord = cardNameWord("BNWALO");
+inline constexpr std::uint64_t kBewalo1Word = cardNameWord("BEWALO1");
 
 // The text lines of a TD card with values V3 and V4: two groups, each a
 // number of lines and the characters an unformatted line holds (0 to 72).
@@ -140,10 +147,10 @@ struct TdLineGroups {
 };
 // The line groups IFREAD reads and IFWRIT writes for a TD card.
 TdLineGroups tdLineGroups(float v3, float v4);
-// The number of values of the BNWALO (`bnwalo`) or BEWALO1 card with V3 and
-// V4 as IFREAD reads it: above 4, the unformatted long record holds all but
-// the first four.
-long long longCardValueCount(bool bnwalo, float v3, float v4);
+// The number of values of the BNWALO or BEWALO1 card whose name lies in
+// memory as `word`, with V3 and V4, as IFREAD reads it: above 4, the
+// unformatted long record holds all but the first four.
+long long longCardValueCount(std::uint64_t word, float v3, float v4);
 
 // The held-over header record, for the command loop's pass-through of
 // plain unformatted cards, which takes a card's records straight from the

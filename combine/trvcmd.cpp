@@ -98,10 +98,7 @@ std::uint64_t cardWord(const LoadsCard& card) {
 // Words of the card names the rules look for.
 constexpr std::uint64_t kIdentWord = cardNameWord("IDENT");
 constexpr std::uint64_t kIendWord = cardNameWord("IEND");
-constexpr std::uint64_t kDateWord = cardNameWord("DATE");
-constexpr std::uint64_t kTextWord = cardNameWord("TEXT");
 constexpr std::uint64_t kBemass1Word = cardNameWord("BEMASS1");
-constexpr std::uint64_t kBlankWord = cardNameWord("");
 
 // The cards whose load-case number is offset, with the index of the value
 // holding it.
@@ -297,8 +294,6 @@ constexpr long long kPassTextLines = 64;
 // Most values of a BNWALO or BEWALO1 card passed through: with more, IFREAD
 // reads no continuation record after the long record.
 constexpr long long kPassLongValues = 999;
-// Name words of the wall-load cards.
-constexpr std::uint64_t kBnwaloWord = cardNameWord("BNWALO");
 
 // The framed record of exactly `count` bytes at `p`, whole before `end`:
 // the bytes past its frame, or null when there is no such record.
@@ -397,8 +392,9 @@ inline std::uint32_t cardFrameMismatch(const char* p) {
 // records are copied as they are met, ahead of knowing whether their card
 // completes; what is committed at the end is only the cards completed, and
 // the bytes written past them are scratch in the output buffer's room.
-[[gnu::noinline]] void passCardsThrough(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& stats,
-                    float offset, bool dropMass, std::uint64_t& lastWord, bool& droppingRest) {
+[[gnu::noinline]] void passCardsThrough(CommandLoop& s, int unit, int outputUnit,
+                                        LoadCaseStats& stats, float offset, bool dropMass,
+                                        std::uint64_t& lastWord, bool& droppingRest) {
   if (!s.ownDateWritten) return;
   const HeldHeader held = heldHeader();
   if (!held.attached) return;
@@ -471,7 +467,7 @@ inline std::uint32_t cardFrameMismatch(const char* p) {
           after = frameOf(after, end, static_cast<std::uint32_t>(length));
         }
       } else {
-        const long long total = longCardValueCount(word == kBnwaloWord, v3, v4);
+        const long long total = longCardValueCount(word, v3, v4);
         if (total > kPassLongValues) break;
         if (total > 4) after = frameOf(r, end, static_cast<std::uint32_t>((total - 4) * 4));
         maxContinuationBytes = 0;
@@ -504,7 +500,9 @@ inline std::uint32_t cardFrameMismatch(const char* p) {
     }
     // Otherwise, or with more continuation records, one record at a time.
     while (next == kBlankWord) [[unlikely]] {
-      if (end - r < static_cast<std::ptrdiff_t>(kFrameBytes) || cardFrameMismatch(r) != 0) goto finished;
+      if (end - r < static_cast<std::ptrdiff_t>(kFrameBytes) || cardFrameMismatch(r) != 0) {
+        goto finished;
+      }
       std::memcpy(outputOf(r), r, kFrameBytes);
       std::memcpy(&next, r + 4, sizeof next);
       if (next == kBlankWord) r += kFrameBytes;
