@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "combine/loadsfile.h"
-#include "frame/test_scratch.h"
+#include "frame/testing/scratch.h"
 #include "platform/sysinfo.h"
 
 namespace trevan {

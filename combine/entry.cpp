@@ -5,14 +5,14 @@
 #include <array>
 
 #include "combine/trvcmd.h"
-#include "frame/cmdin_help.h"
-#include "frame/cmdin_state.h"
-#include "frame/invokr.h"
-#include "frame/notixa.h"
-#include "frame/options.h"
-#include "frame/strakt_padded.h"
-#include "frame/utilor.h"
-#include "frame/shell.h"
+#include "frame/cmdin/help.h"
+#include "frame/cmdin/state.h"
+#include "frame/callout/invokr.h"
+#include "frame/messages/notixa.h"
+#include "frame/config/options.h"
+#include "frame/text/fields.h"
+#include "frame/start/utilor.h"
+#include "frame/shell/shell.h"
 #include "pending/pending.h"
 
 namespace trevan {

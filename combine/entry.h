@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/padded_text.h"
+#include "frame/text/padded_text.h"
 
 namespace trevan {
 

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "combine/cardnum.h"
-#include "frame/sysid.h"
+#include "frame/config/sysid.h"
 #include "platform/recio.h"
 
 namespace trevan {

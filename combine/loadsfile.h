@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/padded_text.h"
+#include "frame/text/padded_text.h"
 
 namespace trevan {
 

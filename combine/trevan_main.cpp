@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "combine/entry.h"
-#include "frame/options.h"
+#include "frame/config/options.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> items(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));

@@ -21,11 +21,11 @@
 
 #include "combine/entry.h"
 #include "combine/loadsfile.h"
-#include "frame/cmdin_files.h"
-#include "frame/cmdin_requests.h"
-#include "frame/notixa.h"
-#include "frame/options.h"
-#include "frame/recfiles.h"
+#include "frame/cmdin/files.h"
+#include "frame/cmdin/requests.h"
+#include "frame/messages/notixa.h"
+#include "frame/config/options.h"
+#include "frame/files/recfiles.h"
 #include "pending/pending.h"
 #include "platform/recio.h"
 

@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-#include "frame/padded_text.h"
+#include "frame/text/padded_text.h"
 
 namespace trevan {
 

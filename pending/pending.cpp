@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/cmdin_state.h"
-#include "frame/options.h"
-#include "frame/recfiles.h"
-#include "frame/utilor.h"
+#include "frame/cmdin/state.h"
+#include "frame/config/options.h"
+#include "frame/files/recfiles.h"
+#include "frame/start/utilor.h"
 
 namespace trevan {
 

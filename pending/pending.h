@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/invokr.h"  // REGVRS, REGRUT, INVVRS, VersionRoutine: built
-#include "frame/padded_text.h"
+#include "frame/callout/invokr.h"  // REGVRS, REGRUT, INVVRS, VersionRoutine: built
+#include "frame/text/padded_text.h"
 
 namespace trevan {
 

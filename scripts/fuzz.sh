@@ -9,16 +9,14 @@ secs=${1:-60}
 cmake --preset fuzz >/dev/null
 shopt -s nullglob
 targets=()
-for src in frame/*_fuzz.cpp combine/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
+for src in $(find frame combine -name '*_fuzz.cpp' | sort); do targets+=("$(basename "$src" .cpp)"); done
 ((${#targets[@]})) || { echo "fuzz: no targets"; exit 0; }
 cmake --build --preset fuzz --target "${targets[@]}"
 for t in "${targets[@]}"; do
   f=build/fuzz/$t
   name=$(basename "$f")
   seeds=()
-  for d in frame/fuzz-seeds/"$name" combine/fuzz-seeds/"$name"; do
-    [ -d "$d" ] && seeds+=("$d")
-  done
+  while IFS= read -r d; do seeds+=("$d"); done < <(find frame combine -type d -path "*/fuzz-seeds/$name")
   corpus=$(mktemp -d)
   echo "== fuzz $name for ${secs}s"
   "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \

@@ -1,0 +1,534 @@
+// Tests of the window shell on the in-memory display: the batch decision,
+// the text windows and their buttons, appending with its limits and
+// trimming, closing and making again, message boxes, and hardcopy.
+#include "frame/shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "frame/callout/invokr.h"
+#include "frame/config/options.h"
+#include "frame/shell/hardcopy.h"
+#include "frame/testing/scratch.h"
+#include "frame/testing/versions.h"
+#include "platform/spool.h"
+#include "platform/winsys_memory.h"
+
+namespace trevan {
+namespace {
+
+using winsys::Event;
+using winsys::EventKind;
+using winsys::MemoryDisplay;
+using winsys::Rect;
+
+using testing::trevanTestVersion;
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetAll(); }
+  void TearDown() override { resetAll(); }
+
+  static void resetAll() {
+    resetShellForTests();
+    resetOptionsForTests();
+    resetCallOutForTests();
+    winsys::resetWindowSystemForTests();
+  }
+
+  // Makes a fresh in-memory display the display of the run.
+  MemoryDisplay& memory(bool screen) {
+    auto d = std::make_unique<MemoryDisplay>(screen);
+    MemoryDisplay& ref = *d;
+    winsys::useDisplayForTests(std::move(d));
+    return ref;
+  }
+
+  // Starts the shell as the program's entry does, with the user's options.
+  static void start(const std::string& userOptions, int batch = 0) {
+    ShellStart(7, "TREVAN", "/INTERFACE=PICK /NAME=TREVAN " + userOptions, batch);
+  }
+
+  // Presses and releases the left button on a button of a text window.
+  static void click(MemoryDisplay& d, const TextWindow& tw, std::string_view label) {
+    for (const TextButton& b : tw.buttons) {
+      if (b.label != label) continue;
+      const int x = (b.rect.left + b.rect.right) / 2, y = (b.rect.top + b.rect.bottom) / 2;
+      d.postEvent(Event{EventKind::ButtonPress, tw.window, x, y, 1});
+      d.postEvent(Event{EventKind::ButtonRelease, tw.window, x, y, 1});
+      return;
+    }
+    ADD_FAILURE() << "no button " << label;
+  }
+};
+
+TEST_F(ShellTest, LineInterfaceWithForcedExitIsABatchRun) {
+  struct Case {
+    std::string options;  // the user's part of the option text
+    int batchFlag;        // what the entry passes
+    bool batch;           // expected decision
+  };
+  const Case cases[] = {
+      {"/INTERFACE=LINE /FORCED-EXIT", 0, true},
+      {"-LINE /FORCED-EXIT", 0, true},
+      {"-L /NOFORCED-EXIT", 0, true},  // forced exit given in any form
+      {"/INTERFACE=LINE", 0, false},
+      {"/FORCED-EXIT", 0, false},       // PICK stays
+      {"", 1, true},                    // the flag passed in decides
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    resetAll();
+    MemoryDisplay& d = memory(true);
+    start(c.options, c.batchFlag);
+    EXPECT_EQ(ShellIsBatch(), c.batch);
+    int exists = -1;
+    MSGWEX(exists);
+    EXPECT_EQ(exists, c.batch ? 0 : 1);
+    EXPECT_EQ(ShellPrintWindow() != nullptr, !c.batch);
+    const winsys::WindowId main = ShellMainWindow();
+    ASSERT_NE(main, 0);
+    EXPECT_EQ(d.title(main), "TREVAN: System window");
+    ArgStatus status = ArgStatus::NotGiven;
+    EXPECT_EQ(GetIntArg("HWND", status), main);
+    EXPECT_EQ(GetIntArg("HINST", status), 7);
+    if (c.batch) {
+      EXPECT_EQ(d.windowRect(main), (Rect{0, 0, 500, 100}));
+      EXPECT_EQ(d.showState(main), winsys::ShowState::Minimised);
+      EXPECT_EQ(d.windows().size(), 1u);  // the main window only
+    } else {
+      EXPECT_EQ(d.windowRect(main), (Rect{0, 768, 100, 1268}));  // below the desktop
+      EXPECT_EQ(d.showState(main), winsys::ShowState::Normal);
+    }
+  }
+}
+
+TEST_F(ShellTest, RunWithoutScreenHasNoTextWindowsAndBoxesGoToStandardError) {
+  MemoryDisplay& d = memory(false);
+  start("-LINE");
+  EXPECT_FALSE(ShellIsBatch());
+  int exists = -1;
+  MSGWEX(exists);
+  EXPECT_EQ(exists, 0);
+  EXPECT_EQ(MsgWinLine("  ** line"), 0);
+  EXPECT_EQ(PrintWinAppend("x"), 0);
+  ::testing::internal::CaptureStderr();
+  MSGBOX(102, "Error opening TREVAN.MLG   ");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: Error opening TREVAN.MLG\n");
+  // The beep still sounds before the box; no box waits for anyone.
+  EXPECT_EQ(d.journal(), std::vector<std::string>{"beep 440 100"});
+}
+
+TEST_F(ShellTest, BatchRunBoxNeverWaitsEvenWithAScreen) {
+  MemoryDisplay& d = memory(true);
+  start("/INTERFACE=LINE /FORCED-EXIT");
+  ::testing::internal::CaptureStderr();
+  MSGBOX(101, std::string("disk full") + '\0' + "  ");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Warning: disk full\n");
+  EXPECT_TRUE(d.journal().empty());
+}
+
+TEST_F(ShellTest, MessageBoxCaptionsIconsAndBeepByCode) {
+  MemoryDisplay& d = memory(true);
+  start("-LINE");
+  MSGBOX(100, "a");
+  MSGBOX(101, "b ");
+  MSGBOX(102, "c");
+  MSGBOX(110, "d\t");
+  MSGBOX(7, "e");
+  const std::vector<std::string> expected{
+      "box Information|a\r\n|1", "box Warning|b\r\n|2", "beep 440 100",
+      "box Error|c\r\n|3",       "box Help|d\r\n|4",    "box |e\r\n|3"};
+  EXPECT_EQ(d.journal(), expected);
+}
+
+TEST_F(ShellTest, WindowTitlesCarryProgramVersionAndName) {
+  REGVRS(trevanTestVersion);
+  MemoryDisplay& d = memory(true);
+  start("-LINE");
+  ASSERT_NE(ShellMessageWindow(), nullptr);
+  EXPECT_EQ(ShellMessageWindow()->title, "TREVAN  5.4-09    Message");
+  EXPECT_EQ(ShellPrintWindow()->title, "TREVAN  5.4-09    Print");
+  EXPECT_EQ(d.title(ShellMessageWindow()->window), "TREVAN  5.4-09    Message");
+  EXPECT_EQ(ShellMessageWindow()->name, "Message");
+  EXPECT_EQ(ShellPrintWindow()->iconName, "PRINTWIN");
+  // A second start only renames the message window.
+  const winsys::WindowId before = ShellMessageWindow()->window;
+  ShellStart(7, "OTHER", "/INTERFACE=LINE", 0);
+  EXPECT_EQ(ShellMessageWindow()->window, before);
+  EXPECT_EQ(d.title(before), "OTHER  5.4-09    Message");
+}
+
+TEST_F(ShellTest, WindowsAreStackedAtTheDesktopBottomAndShownOnlyWithText) {
+  MemoryDisplay& d = memory(true);
+  start("-LINE");
+  const TextWindow& mw = *ShellMessageWindow();
+  const TextWindow& pw = *ShellPrintWindow();
+  // Memory fonts: 8 points at 96 dpi are 11 pixels high and 6 wide.
+  const int cellWidth = 6, cellHeight = 11, bar = TextView::kScrollBarSize;
+  const int mh = 8 * cellHeight + bar, ph = 24 * cellHeight + bar, width = 80 * cellWidth + bar;
+  EXPECT_EQ(d.windowRect(mw.window), (Rect{0, 768 - mh, width, 768}));
+  EXPECT_EQ(d.windowRect(pw.window), (Rect{0, 768 - 2 * ph, width, 768 - ph}));
+  EXPECT_EQ(d.showState(mw.window), winsys::ShowState::Hidden);
+  EXPECT_EQ(d.showState(pw.window), winsys::ShowState::Hidden);
+  EXPECT_EQ(MsgWinLine("  ** first"), 1);
+  EXPECT_EQ(d.showState(mw.window), winsys::ShowState::Normal);
+  EXPECT_EQ(d.showState(pw.window), winsys::ShowState::Hidden);
+}
+
+TEST_F(ShellTest, PrintWindowButtonsAreLaidOutWithIdsAndTooltips) {
+  MemoryDisplay& d = memory(true);
+  start("-LINE");
+  const TextWindow& pw = *ShellPrintWindow();
+  ASSERT_EQ(pw.buttons.size(), 4u);
+  const char* labels[] = {" Clear ", " Stop ", " Print All ", " Print Selected "};
+  const char* tips[] = {"Remove all text from window", "Stop adding text to window",
+                        "Hardcopy of all text", "Hardcopy of selected text"};
+  int x = 4;
+  const winsys::FontMetrics m = d.metrics(ShellButtonFont());
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(labels[i]);
+    EXPECT_EQ(pw.buttons[i].label, labels[i]);
+    EXPECT_EQ(pw.buttons[i].tooltip, tips[i]);
+    EXPECT_EQ(pw.buttons[i].id, 1000 + static_cast<int>(i));
+    const int w = 10 + static_cast<int>(pw.buttons[i].label.size()) * m.averageWidth;
+    EXPECT_EQ(pw.buttons[i].rect.left, x);
+    EXPECT_EQ(pw.buttons[i].rect.width(), w);
+    EXPECT_EQ(pw.buttons[i].rect.height(), m.height + 8);
+    x += w + 4;
+  }
+  // The message window has no buttons; its view takes the whole window.
+  EXPECT_TRUE(ShellMessageWindow()->buttons.empty());
+  // The pointer on a button shows its tip; leaving it hides the tip.
+  const TextButton& stop = pw.buttons[1];
+  d.postEvent(Event{EventKind::PointerMove, pw.window, stop.rect.left + 2, stop.rect.top + 2});
+  ShellPumpEvents();
+  EXPECT_EQ(d.showState(pw.tooltip), winsys::ShowState::Normal);
+  EXPECT_EQ(pw.tipButton, 1);
+  d.postEvent(Event{EventKind::PointerLeave, pw.window});
+  ShellPumpEvents();
+  EXPECT_EQ(d.showState(pw.tooltip), winsys::ShowState::Hidden);
+}
+
+TEST_F(ShellTest, MessageLinesAreShownTrimmedWithLineEnds) {
+  MemoryDisplay& d = memory(true);
+  start("-LINE");
+  EXPECT_EQ(MsgWinLine(std::string("  ** one  ") + '\0' + '\0'), 1);
+  EXPECT_EQ(MsgWinAppend("two"), 1);
+  EXPECT_EQ(MsgWinAppend("three\n"), 1);
+  const TextWindow& mw = *ShellMessageWindow();
+  ASSERT_TRUE(mw.edit.has_value());
+  EXPECT_EQ(mw.edit->text(), "  ** one\r\ntwo\r\nthree\r\n");
+  // The text area shows something other than the grey background.
+  EXPECT_GT(d.countOtherThan(mw.window, mw.edit->textArea(), winsys::rgb(192, 192, 192)), 50);
+}
+
+TEST_F(ShellTest, ClosedWindowComesBackWhereItWasWithTheNextLine) {
+  MemoryDisplay& d = memory(true);
+  start("-LINE");
+  MsgWinLine("before");
+  TextWindow& mw = *ShellMessageWindow();
+  const Rect moved{200, 150, 600, 350};
+  d.moveWindow(mw.window, moved);  // the user moved and resized it
+  d.requestClose(mw.window);
+  ShellPumpEvents();
+  EXPECT_EQ(mw.window, 0);
+  EXPECT_FALSE(mw.edit.has_value());
+  EXPECT_EQ(mw.rect, moved);
+  int exists = 0;
+  MSGWEX(exists);
+  EXPECT_EQ(exists, 1);  // the text window still exists, only closed
+  EXPECT_EQ(MsgWinLine("after"), 1);
+  ASSERT_NE(mw.window, 0);
+  EXPECT_EQ(d.windowRect(mw.window), moved);
+  EXPECT_EQ(d.showState(mw.window), winsys::ShowState::Normal);
+  EXPECT_EQ(mw.edit->text(), "after\r\n");
+}
+
+TEST_F(ShellTest, CloseRequestPendingAtAnAppendIsHandledFirst) {
+  MemoryDisplay& d = memory(true);
+  start("-LINE");
+  MsgWinLine("before");
+  TextWindow& mw = *ShellMessageWindow();
+  const Rect at = d.windowRect(mw.window);
+  d.requestClose(mw.window);
+  MsgWinLine("after");  // the close is handled, then the window is made again
+  EXPECT_EQ(d.windowRect(mw.window), at);
+  EXPECT_EQ(mw.edit->text(), "after\r\n");
+}
+
+TEST_F(ShellTest, StopMakesThePrintWindowRefuseTextUntilReset) {
+  MemoryDisplay& d = memory(true);
+  start("-LINE");
+  EXPECT_EQ(PrintWinStatus(), 1);
+  EXPECT_EQ(PrintWinAppend("line 1"), 1);
+  TextWindow& pw = *ShellPrintWindow();
+  // A press on Stop still waiting in the queue is found by the poll.
+  const TextButton& stop = pw.buttons[1];
+  d.postEvent(Event{EventKind::ButtonPress, pw.window, stop.rect.left + 1, stop.rect.top + 1, 1});
+  EXPECT_EQ(PrintWinAppend("line 2"), 2);
+  EXPECT_EQ(PrintWinStatus(), 2);
+  EXPECT_EQ(pw.edit->text(), "line 1\r\n");
+  PrintWinReset();
+  ShellPumpEvents();  // the press and a release reach the button later ...
+  d.postEvent(Event{EventKind::ButtonRelease, pw.window, stop.rect.left + 1, stop.rect.top + 1, 1});
+  ShellPumpEvents();  // ... and Stop is pressed once more
+  EXPECT_EQ(PrintWinStatus(), 2);
+  PrintWinReset();
+  EXPECT_TRUE(pw.trimming);
+  EXPECT_EQ(PrintWinLine("line 3   "), 1);
+  EXPECT_EQ(pw.edit->text(), "line 1\r\nline 3\r\n");
+}
+
+TEST_F(ShellTest, FirstPrintLineAfterResetRestoresTheWindow) {
+  MemoryDisplay& d = memory(true);
+  start("-LINE");
+  PrintWinAppend("a");
+  TextWindow& pw = *ShellPrintWindow();
+  TextWinMinimise(pw);
+  PrintWinAppend("b");  // restore flag already used
+  EXPECT_EQ(d.showState(pw.window), winsys::ShowState::Minimised);
+  PrintWinReset();
+  PrintWinAppend("c");
+  EXPECT_EQ(d.showState(pw.window), winsys::ShowState::Normal);
+}
+
+TEST_F(ShellTest, ClearEmptiesThePrintWindow) {
+  MemoryDisplay& d = memory(true);
+  start("-LINE");
+  PrintWinAppend("some text");
+  TextWindow& pw = *ShellPrintWindow();
+  click(d, pw, " Clear ");
+  ShellPumpEvents();
+  EXPECT_EQ(pw.edit->text(), "");
+  EXPECT_EQ(PrintWinStatus(), 1);  // Clear is not Stop
+}
+
+TEST_F(ShellTest, StopOnTheMessageWindowDoesNothing) {
+  memory(true);
+  start("-LINE");
+  ShellStop(*ShellMessageWindow());
+  EXPECT_EQ(PrintWinStatus(), 1);
+}
+
+// ---- EditAppend -------------------------------------------------------------
+
+// A text of `lines` lines, each `width` characters and CR LF.
+std::string block(int lines, int width, char c = 'x') {
+  std::string s;
+  for (int i = 0; i < lines; ++i) s += std::string(static_cast<std::size_t>(width), c) + "\r\n";
+  return s;
+}
+
+TEST(EditAppend, LineFeedsGetCarriageReturns) {
+  TextView v;
+  EditAppend(v, "\na\nb\r\nc\n", 0);
+  EXPECT_EQ(v.text(), "\r\na\r\nb\r\nc\r\n");
+  EditAppend(v, "d", 0);
+  EXPECT_EQ(v.text(), "\r\na\r\nb\r\nc\r\nd");
+  EXPECT_EQ(v.lineCount(), 5);
+  EXPECT_EQ(v.line(4), "d");
+}
+
+TEST(EditAppend, OverTheLimitDropsOldLinesThroughTheFirstLineEndPastTheMiddle) {
+  TextView v;
+  v.setLimit(30000);
+  const std::string old = block(300, 98);  // 30000 characters
+  EditAppend(v, old, 30000);
+  EditAppend(v, "new\n", 30000);
+  // The middle is 15000, inside line 151 (0-based 150); it goes with its end.
+  EXPECT_EQ(v.text(), block(149, 98) + "new\r\n");
+}
+
+TEST(EditAppend, TrimsAgainUntilTheNewTextFits) {
+  TextView v;
+  v.setLimit(30000);
+  EditAppend(v, block(290, 98), 30000);       // 29000
+  EditAppend(v, block(200, 98, 'y'), 30000);  // 20000: one cut at the middle is not enough
+  EXPECT_LE(v.length(), 30000);
+  EXPECT_EQ(v.text().substr(v.text().size() - 20000), block(200, 98, 'y'));
+  const std::string kept = v.text().substr(0, v.text().size() - 20000);
+  EXPECT_EQ(kept, block(static_cast<int>(kept.size() / 100), 98));
+  EXPECT_GT(kept.size(), 0u);
+}
+
+TEST(EditAppend, WithoutALineEndPastTheMiddleTheOldTextIsCleared) {
+  TextView v;
+  v.setLimit(30000);
+  EditAppend(v, "short\r\n" + std::string(29000, 'z'), 30000);
+  EditAppend(v, std::string(1000, 'q'), 30000);
+  EXPECT_EQ(v.text(), std::string(1000, 'q'));
+}
+
+TEST(EditAppend, ALineAsLongAsTheLimitReplacesEverything) {
+  TextView v;
+  v.setLimit(30000);
+  EditAppend(v, "old\n", 30000);
+  const std::string huge(30000, 'h');
+  EditAppend(v, huge + "\n", 30000);
+  EXPECT_EQ(v.text(), huge + "\r\n");
+  EditAppend(v, "next\n", 30000);  // and the next line trims it away
+  EXPECT_EQ(v.text(), "next\r\n");
+}
+
+TEST(EditAppend, WithoutTrimmingTheControlLimitCutsTheText) {
+  TextView v;
+  v.setLimit(30000);
+  EditAppend(v, block(290, 98), 0);
+  EditAppend(v, block(20, 98, 'y'), 0);
+  EXPECT_EQ(v.length(), 30000);
+  EXPECT_EQ(v.text().substr(0, 29000), block(290, 98));
+}
+
+TEST(TextViewSelection, DraggingSelectsAndPrintSelectedUsesIt) {
+  MemoryDisplay d(true);
+  const winsys::FontId font = d.openFont(winsys::FontSpec{"Courier New", 11, true});
+  const winsys::WindowId w =
+      d.createWindow(winsys::WindowRole::TopLevel, "t", Rect{0, 0, 300, 200}, 0, nullptr);
+  TextView v;
+  v.place(&d, w, font, Rect{0, 0, 300, 200});
+  v.setText("alpha\r\nbeta\r\ngamma\r\n");
+  const Rect text = v.textArea();
+  // From the start of "beta" to after "gam".
+  const int x0 = text.left + 2, y1 = text.top + 11 + 3, y2 = text.top + 22 + 3;
+  EXPECT_TRUE(v.handle(Event{EventKind::ButtonPress, w, x0, y1, 1}));
+  EXPECT_TRUE(v.handle(Event{EventKind::PointerMove, w, x0 + 3 * 6, y2, 0}));
+  EXPECT_TRUE(v.handle(Event{EventKind::ButtonRelease, w, x0 + 3 * 6, y2, 1}));
+  EXPECT_EQ(v.selectedText(), "beta\r\ngam");
+  v.paint();
+  // Selected text is drawn on the selection colour.
+  EXPECT_GT(d.countOtherThan(w, Rect{text.left, text.top + 11, text.left + 20, text.top + 22},
+                             winsys::rgb(192, 192, 192)),
+            50);
+}
+
+TEST(TextViewScrolling, WheelKeysAndBarKeepWithinTheText) {
+  MemoryDisplay d(true);
+  const winsys::FontId font = d.openFont(winsys::FontSpec{"Courier New", 10, true});
+  const winsys::WindowId w =
+      d.createWindow(winsys::WindowRole::TopLevel, "t", Rect{0, 0, 200, 120}, 0, nullptr);
+  TextView v;
+  v.place(&d, w, font, Rect{0, 0, 200, 120});
+  v.setText(block(50, 10));  // 51 rows with the empty last one
+  const int fit = v.visibleLines();
+  ASSERT_GT(fit, 0);
+  v.scrollToEnd();
+  EXPECT_EQ(v.firstLine(), 51 - fit);
+  v.handle(Event{EventKind::Wheel, w, 10, 10, 1});
+  EXPECT_EQ(v.firstLine(), 51 - fit - 3);
+  v.handle(Event{EventKind::Key, w, 0, 0, 0, winsys::kKeyHome});
+  EXPECT_EQ(v.firstLine(), 0);
+  v.handle(Event{EventKind::Key, w, 0, 0, 0, winsys::kKeyPageUp});
+  EXPECT_EQ(v.firstLine(), 0);
+  v.handle(Event{EventKind::Key, w, 0, 0, 0, winsys::kKeyPageDown});
+  EXPECT_EQ(v.firstLine(), fit);
+  // A click on the bar's track below the thumb pages down.
+  const Rect text = v.textArea();
+  v.handle(Event{EventKind::ButtonPress, w, text.right + 4, text.bottom - 2, 1});
+  EXPECT_EQ(v.firstLine(), 2 * fit);
+}
+
+// ---- Hardcopy ----------------------------------------------------------------
+
+class HardcopyTest : public ::testing::Test {
+ protected:
+  testing::ScratchHome home_;
+  // Names the default printer in the profile.
+  void printer(const std::string& entry) {
+    home_.write("config/win.ini", "[windows]\ndevice=" + entry + "\n");
+  }
+};
+
+TEST_F(HardcopyTest, PagesHoldSixtyFourLinesEach) {
+  printer("Office,PostScript,FILE:" + home_.path() + "/out.ps");
+  TextWindow tw;
+  tw.name = "Print";
+  std::string text;
+  for (int i = 1; i <= 130; ++i) text += "line " + std::to_string(i) + "\r\n";
+  HardcopyText(tw, text);
+  const std::optional<std::string> ps = home_.read("out.ps");
+  ASSERT_TRUE(ps.has_value());
+  EXPECT_EQ(ps->rfind("%!PS-Adobe-3.0\n", 0), 0u);
+  EXPECT_NE(ps->find("%%Title: Print\n"), std::string::npos);
+  EXPECT_NE(ps->find("%%Pages: 3\n"), std::string::npos);
+  // Page 2 starts with line 65 at the top; page 3 holds lines 129 and 130.
+  const std::size_t page2 = ps->find("%%Page: 2 2\n");
+  const std::size_t page3 = ps->find("%%Page: 3 3\n");
+  ASSERT_NE(page2, std::string::npos);
+  ASSERT_NE(page3, std::string::npos);
+  EXPECT_NE(ps->find("36 796 moveto (line 65) show", page2), std::string::npos);
+  EXPECT_LT(ps->find("(line 64)"), page2);
+  const std::string last = ps->substr(page3);
+  EXPECT_NE(last.find("(line 129)"), std::string::npos);
+  EXPECT_NE(last.find("(line 130)"), std::string::npos);
+  int shows = 0;
+  for (std::size_t p = last.find(" show\n"); p != std::string::npos; p = last.find(" show\n", p + 1))
+    ++shows;
+  EXPECT_EQ(shows, 2);
+  std::size_t showpages = 0;
+  for (std::size_t p = ps->find("showpage"); p != std::string::npos; p = ps->find("showpage", p + 1))
+    ++showpages;
+  EXPECT_EQ(showpages, 3u);
+}
+
+TEST_F(HardcopyTest, SpecialCharactersAreEscaped) {
+  int pages = 0;
+  const std::string ps = HardcopyPostScript("Hardcopy", "a(b)c\\d\xe6\r\n", pages);
+  EXPECT_EQ(pages, 1);
+  EXPECT_NE(ps.find("(a\\(b\\)c\\\\d\\346) show"), std::string::npos);
+}
+
+TEST_F(HardcopyTest, AnEntryWithoutAllThreePartsPrintsNothing) {
+  for (const std::string entry : {",,,", "Office,,FILE:x.ps", "Office,PS", ",PS,FILE:x.ps"}) {
+    SCOPED_TRACE(entry);
+    printer(entry);
+    EXPECT_FALSE(DefaultPrinter().has_value());
+    TextWindow tw;
+    HardcopyText(tw, "text\r\n");
+    EXPECT_FALSE(std::filesystem::exists(home_.path() + "/x.ps"));
+  }
+}
+
+TEST_F(HardcopyTest, NoProfileMeansNoPrinter) { EXPECT_FALSE(DefaultPrinter().has_value()); }
+
+TEST_F(HardcopyTest, PrintSelectedHandsTheSelectionToTheSpooler) {
+  // A stand-in spooler that records its arguments and the file it was given.
+  const std::string script = home_.path() + "/fake-lp";
+  home_.write("fake-lp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + home_.path() +
+                             "/args\"\nfor f; do :; done\ncp \"$f\" \"" + home_.path() +
+                             "/spooled.ps\"\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  spool::setSpoolerForTests(script);
+  printer("Office Laser,PostScript,usb0");
+  winsys::resetWindowSystemForTests();
+  resetShellForTests();
+  resetOptionsForTests();
+  auto d = std::make_unique<MemoryDisplay>(true);
+  winsys::useDisplayForTests(std::move(d));
+  ShellStart(0, "TREVAN", "/INTERFACE=LINE", 0);
+  PrintWinAppend("first line");
+  PrintWinAppend("second line");
+  TextWindow& pw = *ShellPrintWindow();
+  pw.edit->select(0, 10);  // "first line"
+  ShellPrintSelected(pw);
+  spool::setSpoolerForTests("");
+  const std::optional<std::string> args = home_.read("args");
+  ASSERT_TRUE(args.has_value());
+  EXPECT_EQ(*args, "-d\nOffice Laser\n-t\nPrint\n--\n" +
+                       args->substr(args->find("--\n") + 3));
+  const std::optional<std::string> ps = home_.read("spooled.ps");
+  ASSERT_TRUE(ps.has_value());
+  EXPECT_NE(ps->find("(first line) show"), std::string::npos);
+  EXPECT_EQ(ps->find("(second line)"), std::string::npos);
+  resetShellForTests();
+  winsys::resetWindowSystemForTests();
+  resetOptionsForTests();
+}
+
+}  // namespace
+}  // namespace trevan
