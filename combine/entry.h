@@ -49,6 +49,9 @@ void TRVVRS(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText
             PaddedText& notes, PaddedText& date);
 // Sets TrvUnits to the program's units and defaults.
 void TRVUNT();
+// Fills the frame's hook tables (picture menus, keyboard abort) with the
+// routines of the layers above the frame.
+void RegisterHooks();
 // Starts the message library, the command input library, the graphics
 // system and the picture menus for program `name` at `version`.
 void TRVINI(std::string_view name, std::string_view version);

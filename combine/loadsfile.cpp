@@ -210,6 +210,12 @@ constexpr std::size_t kFormattedRecordLength = kCardNameLength + 4 * kCardFieldW
 // Length of an unformatted card record: the name and four 4-byte reals.
 constexpr std::size_t kUnformattedRecordLength = kCardNameLength + 4 * sizeof(float);
 
+// Stores `n` at `p` as the 4-byte little-endian count that frames an
+// unformatted record.
+inline void storeFrameCount(char* p, std::uint32_t n) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((n >> (8 * i)) & 0xffu);
+}
+
 // Card records of one card gathered in memory and handed to the record run
 // time together, which writes them as it would one by one.
 class CardRecordBatch {
@@ -249,18 +255,47 @@ class CardRecordBatch {
     return 0;
   }
 
-  // Writes the gathered records. Returns 0 or the status of the failed write.
+  // Writes the gathered records as write() would one by one: as many as
+  // fit below the output buffer's mark straight into it, the one that
+  // reaches the mark with write(). Returns 0 or the status of the failed write.
   int flush() {
-    if (count_ == 0) return 0;
-    std::size_t written = 0;
-    const int status =
-        recio::writeRecords(unit_, std::string_view(bytes_, count_ * size_), size_, written);
-    records_ += static_cast<int>(written) + (status != 0 ? 1 : 0);
+    const char* from = bytes_;
+    std::size_t left = count_;
     count_ = 0;
-    return status;
+    const std::size_t frame = size_ + (formatted_ ? 1 : 8);
+    while (left > 0) {
+      std::size_t room = 0;
+      char* to = recio::recordRoom(unit_, room);
+      const std::size_t fit = std::min(left, room / frame);
+      for (std::size_t k = 0; k < fit; ++k, from += size_, to += frame) layOut(to, from);
+      recio::commitRecords(unit_, fit * frame);
+      records_ += static_cast<int>(fit);
+      left -= fit;
+      if (left == 0) break;
+      ++records_;
+      const int status = recio::write(unit_, std::string_view(from, size_));
+      if (status != 0) return status;
+      from += size_;
+      --left;
+    }
+    return 0;
   }
 
  private:
+  // Lays out the record at `from` at `to` as the unit holds it: framed by
+  // its count, or followed by LF.
+  void layOut(char* to, const char* from) const {
+    if (formatted_) {
+      std::memcpy(to, from, size_);
+      to[size_] = '\n';
+      return;
+    }
+    const auto n = static_cast<std::uint32_t>(size_);
+    storeFrameCount(to, n);
+    std::memcpy(to + 4, from, size_);
+    storeFrameCount(to + 4 + size_, n);
+  }
+
   static constexpr std::size_t kRecords = 32;  // records gathered at most
   int unit_;                                   // unit written to
   bool formatted_;                             // the unit is formatted
@@ -491,12 +526,18 @@ void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat
   // into the unit's output buffer while it has room below its flush mark.
   if (!formatted && kind == CardKind::Plain) {
     const std::size_t n = static_cast<std::size_t>(padded / 4);
-    if (char* p = recio::recordSpace(unit, kUnformattedRecordLength, n)) {
-      constexpr std::size_t kFrame = kUnformattedRecordLength + 8;
+    constexpr std::size_t kFrame = kUnformattedRecordLength + 8;
+    constexpr auto kCount = static_cast<std::uint32_t>(kUnformattedRecordLength);
+    std::size_t room = 0;
+    char* p = recio::recordRoom(unit, room);
+    if (n <= room / kFrame) {
       for (std::size_t k = 0; k < n; ++k, p += kFrame) {
-        std::memcpy(p, k == 0 ? name8 : kBlankName.data(), kCardNameLength);
-        std::memcpy(p + kCardNameLength, card.values.data() + 4 * k, 4 * sizeof(float));
+        storeFrameCount(p, kCount);
+        std::memcpy(p + 4, k == 0 ? name8 : kBlankName.data(), kCardNameLength);
+        std::memcpy(p + 4 + kCardNameLength, card.values.data() + 4 * k, 4 * sizeof(float));
+        storeFrameCount(p + kFrame - 4, kCount);
       }
+      recio::commitRecords(unit, n * kFrame);
       records += static_cast<int>(n);
       return;
     }

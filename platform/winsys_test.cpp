@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 #include "platform/winsys_memory.h"
-#include "platform/xvfb_test_support.h"
+#include "platform/testing/xvfb.h"
 
 namespace trevan::winsys {
 namespace {
@@ -154,11 +154,11 @@ TEST(Winsys, OpenDisplayWithoutScreenWantedIsInMemory) {
 class WinsysX11 : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (!testing::onPath("Xvfb")) return testing::skipForMissing("Xvfb is not installed");
     server_ = std::make_unique<testing::Xvfb>();
-    if (!server_->running()) GTEST_SKIP() << "Xvfb did not start";
+    if (!server_->running()) return testing::skipForMissing("Xvfb did not start");
     display_ = openX11Display();
-    if (!display_) GTEST_SKIP() << "no X support in this build";
+    if (!display_) return testing::skipForMissing("no X support in this build");
   }
   void TearDown() override {
     display_.reset();

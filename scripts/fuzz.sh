@@ -4,7 +4,7 @@
 # Usage: scripts/fuzz.sh [seconds-per-target]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh fuzz
 secs=${1:-60}
 cmake --preset fuzz >/dev/null
 shopt -s nullglob

@@ -15,7 +15,6 @@
 #include "frame/files/recfiles.h"
 #include "frame/start/utilor.h"
 #include "frame/shell/shell.h"
-#include "pending/pending.h"
 #include "platform/recio.h"
 
 namespace trevan {
@@ -462,7 +461,9 @@ void MSGLOG(std::string_view text) {
     const std::size_t lf = used.find('\n', from);
     const std::string_view piece =
         used.substr(from, lf == std::string_view::npos ? std::string_view::npos : lf - from);
-    (void)recio::write(s.logUnit, piece.empty() ? std::string("  ") : " " + std::string(piece));
+    std::string line(piece.empty() ? 2 : 1, ' ');
+    line.append(piece);
+    (void)recio::write(s.logUnit, line);
     if (lf == std::string_view::npos) break;
     from = lf + 1;
   }

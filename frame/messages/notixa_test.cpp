@@ -9,7 +9,7 @@
 
 #include "frame/start/utilor.h"
 #include "platform/recio.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan {
 namespace {

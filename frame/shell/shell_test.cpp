@@ -496,7 +496,24 @@ TEST_F(HardcopyTest, AnEntryWithoutAllThreePartsPrintsNothing) {
 
 TEST_F(HardcopyTest, NoProfileMeansNoPrinter) { EXPECT_FALSE(DefaultPrinter().has_value()); }
 
-TEST_F(HardcopyTest, PrintSelectedHandsTheSelectionToTheSpooler) {
+// A hardcopy test that starts the window shell with a display in memory and
+// a stand-in spooler; all of it is put back when the test ends.
+class ShellHardcopyTest : public HardcopyTest {
+ protected:
+  void SetUp() override {
+    winsys::resetWindowSystemForTests();
+    resetShellForTests();
+    resetOptionsForTests();
+  }
+  void TearDown() override {
+    spool::setSpoolerForTests("");
+    resetShellForTests();
+    winsys::resetWindowSystemForTests();
+    resetOptionsForTests();
+  }
+};
+
+TEST_F(ShellHardcopyTest, PrintSelectedHandsTheSelectionToTheSpooler) {
   // A stand-in spooler that records its arguments and the file it was given.
   const std::string script = home_.path() + "/fake-lp";
   home_.write("fake-lp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + home_.path() +
@@ -505,9 +522,6 @@ TEST_F(HardcopyTest, PrintSelectedHandsTheSelectionToTheSpooler) {
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   spool::setSpoolerForTests(script);
   printer("Office Laser,PostScript,usb0");
-  winsys::resetWindowSystemForTests();
-  resetShellForTests();
-  resetOptionsForTests();
   auto d = std::make_unique<MemoryDisplay>(true);
   winsys::useDisplayForTests(std::move(d));
   ShellStart(0, "TREVAN", "/INTERFACE=LINE", 0);
@@ -525,9 +539,6 @@ TEST_F(HardcopyTest, PrintSelectedHandsTheSelectionToTheSpooler) {
   ASSERT_TRUE(ps.has_value());
   EXPECT_NE(ps->find("(first line) show"), std::string::npos);
   EXPECT_EQ(ps->find("(second line)"), std::string::npos);
-  resetShellForTests();
-  winsys::resetWindowSystemForTests();
-  resetOptionsForTests();
 }
 
 }  // namespace

@@ -15,9 +15,9 @@
 #include "frame/config/options.h"
 #include "frame/shell/shell.h"
 #include "frame/testing/versions.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 #include "platform/winsys.h"
-#include "platform/xvfb_test_support.h"
+#include "platform/testing/xvfb.h"
 
 namespace trevan {
 namespace {
@@ -33,10 +33,10 @@ class ShellX11Test : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testing::onPath("Xvfb") || !testing::onPath("xwd"))
-      GTEST_SKIP() << "Xvfb or xwd is not installed";
+      return testing::skipForMissing("Xvfb or xwd is not installed");
     resetAll();
     server_ = std::make_unique<testing::Xvfb>();
-    if (!server_->running()) GTEST_SKIP() << "Xvfb did not start";
+    if (!server_->running()) return testing::skipForMissing("Xvfb did not start");
   }
   void TearDown() override {
     resetAll();
