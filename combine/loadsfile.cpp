@@ -63,14 +63,13 @@ int decodeRecord(std::string_view record, bool formatted, CardRecord& out) {
   if (formatted) {
     for (int i = 0; i < 4; ++i) {
       const std::size_t start = kCardNameLength + static_cast<std::size_t>(i) * kCardFieldWidth;
-      std::string_view field;
-      if (start < record.size()) field = record.substr(start, kCardFieldWidth);
+      std::string_view field = record.substr(std::min(start, record.size()), kCardFieldWidth);
       bool writesBack = false;
       const int status = parseCardField(field, out.values[i], writesBack);
       if (status != 0) return status;
       FieldText& t = out.texts[i];
-      t.valid = writesBack;
-      if (writesBack) {
+      t.valid = writesBack && field.size() == kCardFieldWidth;
+      if (t.valid) {
         t.bits = std::bit_cast<std::uint32_t>(out.values[i]);
         std::memcpy(t.text, field.data(), kCardFieldWidth);
       }
@@ -123,10 +122,12 @@ int nextRecord(int unit, std::string_view& record, int& records) {
   return status;
 }
 
-// `record` cut or blank-padded to one text line in `line`.
+// `text` cut or blank-padded to one text line in `line`. An empty text
+// (a line of no characters) copies nothing: its view may point nowhere.
 void setLine(std::string& line, std::string_view text) {
   line.assign(kCardLineLength, ' ');
-  std::memcpy(line.data(), text.data(), std::min<std::size_t>(text.size(), kCardLineLength));
+  if (!text.empty())
+    std::memcpy(line.data(), text.data(), std::min<std::size_t>(text.size(), kCardLineLength));
 }
 
 // Ends the read at the end of the file: the card as read so far, the held
@@ -186,9 +187,8 @@ int readTextLines(int unit, bool formatted, LoadsCard& card, CardKind kind, int&
             keep, static_cast<std::size_t>(std::clamp(nearestInteger(card.values[3]), 0LL, 72LL)));
       setLine(line, record.substr(0, keep));
     } else if (formatted) {
-      setLine(line, record.size() > kCardNameLength
-                        ? record.substr(kCardNameLength, kCardLineLength - kCardNameLength)
-                        : std::string_view());
+      setLine(line, record.substr(std::min<std::size_t>(record.size(), kCardNameLength),
+                                  kCardLineLength - kCardNameLength));
     } else {
       const long long r = k < td.q3 ? td.r3 : td.r4;
       const std::size_t length = static_cast<std::size_t>(std::clamp(r, 0LL, 72LL));

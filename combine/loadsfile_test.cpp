@@ -265,6 +265,43 @@ TEST_F(LoadsFileTest, UnformattedRecordsOfTdAndLongCards) {
   EXPECT_EQ(last, 9.0f);
 }
 
+TEST_F(LoadsFileTest, TdLinesOfNoCharactersReadAndWriteInBothForms) {
+  // V3 = 100: one line of length 0 in the first group; V4 = 203: two lines
+  // of 3 characters in the second. The empty line is an empty record in an
+  // unformatted file and an empty line in a formatted one.
+  const std::string formatted =
+      "IDENT     1.00000000E+00  1.00000000E+00  0.00000000E+00  0.00000000E+00\n"
+      "TDLOAD    8.00000000E+00  1.00000000E+00  1.00000000E+02  0.00000000E+00\n"
+      "\n"
+      "IEND      0.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00\n";
+  writeBytes("zero.fmt", formatted);
+  const LoadsCard td = makeCard("TDLOAD", {8, 1, 100, 203}, {"", "abc", "def"});
+  const LoadsCard iend = makeCard("IEND", {0, 0, 0, 0});
+  writeCards("zero.unf", false, {makeCard("IDENT", {1, 1, 0, 0}), td, iend});
+  EXPECT_EQ(recordsOf("zero.unf", false)[2], "") << "the line of no characters";
+  for (const bool form : {true, false}) {
+    const std::string file = form ? "zero.fmt" : "zero.unf";
+    resetCardLookaheadForTests();
+    const ReadResult r = readCards(file, form);
+    ASSERT_EQ(r.iostat, 0) << file;
+    ASSERT_EQ(r.cards.size(), 3u) << file;
+    const LoadsCard& got = r.cards[1];
+    EXPECT_EQ(got.name.trimmed(), "TDLOAD");
+    ASSERT_EQ(got.lines.size(), form ? 1u : 3u) << file;
+    EXPECT_EQ(got.lines[0], std::string(kCardLineLength, ' ')) << file;
+    // Written back in both forms and read again, the card is the same.
+    for (const bool out : {true, false}) {
+      const std::string copy = std::string("copy-") + (out ? "f" : "u");
+      writeCards(copy, out, r.cards);
+      resetCardLookaheadForTests();
+      const ReadResult again = readCards(copy, out);
+      ASSERT_EQ(again.iostat, 0) << file << " to " << copy;
+      ASSERT_EQ(again.cards.size(), 3u);
+      EXPECT_EQ(again.cards[1].lines, got.lines) << file << " to " << copy;
+    }
+  }
+}
+
 TEST_F(LoadsFileTest, OwnDateCard) {
   int records = 0, iostat = -1;
   ASSERT_EQ(recio::open(kUnit, path("date.fmt"), recio::Disposition::New,

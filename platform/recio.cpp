@@ -468,7 +468,9 @@ namespace {
 // readView for everything readBuffered leaves: checks, switching from
 // writing, refilling the buffer, the end of the file and broken records.
 [[gnu::noinline]] int readViewFull(int unit, std::string_view& record) {
-  record = {};
+  // Never a view of no memory, even when nothing is read: callers may copy
+  // from an empty record.
+  record = std::string_view("", 0);
   Unit* u = nullptr;
   int status = unitFor(unit, u);
   if (status != kOk) return status;
