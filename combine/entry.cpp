@@ -13,6 +13,7 @@
 #include "frame/messages/notixa.h"
 #include "frame/config/options.h"
 #include "frame/text/fields.h"
+#include "frame/start/outcome.h"
 #include "frame/start/utilor.h"
 #include "frame/shell/shell.h"
 #include "pending/pending.h"
@@ -41,7 +42,7 @@ void WinMain(int instance, int, std::string_view commandLine, int) {
   const std::string options = buildOptionText(name, commandLine);
   ShellStart(instance, name, options, 0);
   AppMain();
-  PRGSTP(0);
+  PRGSTP(normalExitCode());
 }
 
 void RegisterRoutines() {

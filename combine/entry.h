@@ -35,7 +35,7 @@ struct TrvUnits {
 
 // The operating-system entry: registers the routines, starts the window
 // shell with the option text built from `commandLine`, runs AppMain and
-// stops with exit code 0.
+// stops with exit code 0, or 2 when the run failed on the way (outcome.h).
 [[noreturn]] void WinMain(int instance, int previousInstance, std::string_view commandLine,
                           int showMode);
 // The option text handed to the window shell for the user's `commandLine`.

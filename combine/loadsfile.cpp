@@ -377,8 +377,18 @@ bool isLongRecordCardName(std::string_view name) {
   return kindOfName(name) == CardKind::LongRecord;
 }
 
-void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfFile,
-            int& complete, int& records, int& iostat) {
+namespace {
+
+// The values a BNWALO or BEWALO1 card declares (V3 and V4), rounded up to
+// the whole records of four values that hold them (at least the header).
+long long declaredLongCardSlots(std::uint64_t word, float v3, float v4) {
+  const long long total = longCardValueCount(word, v3, v4);
+  return std::max(4LL, (total + 3) / 4 * 4);
+}
+
+// IFREAD but for the check of wall-load cards read from formatted files.
+void readCard(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfFile,
+              int& complete, int& records, int& iostat) {
   CardLookahead& held = lookahead();
   endOfFile = 0;
   complete = 1;
@@ -423,8 +433,14 @@ void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfF
           endAtFileEnd(card, endOfFile, complete, iostat);
           return;
         }
+        // The record holds the values declared, or as many as the whole
+        // records of four of a formatted card (which this writer wrote
+        // before). Any other length is a damaged card.
         const std::size_t need = static_cast<std::size_t>(total - 4) * sizeof(float);
-        if (status != 0 || record.size() < need) {
+        const std::size_t padded = static_cast<std::size_t>(
+            declaredLongCardSlots(nameWord(held.name.data()), card.values[2], card.values[3]) - 4) *
+            sizeof(float);
+        if (status != 0 || (record.size() != need && record.size() != padded)) {
           endAtError(card, status != 0 ? status : kShortRecordStatus, complete, iostat);
           return;
         }
@@ -497,6 +513,31 @@ void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfF
   std::copy(rec.values, rec.values + 4, held.values.begin());
   std::copy(rec.texts, rec.texts + 4, held.texts.begin());
   if (nameWord(rec.name.data()) != kBlankWord) complete = 1;
+}
+
+}  // namespace
+
+void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfFile,
+            int& complete, int& records, int& iostat) {
+  const int headerLine = records;
+  readCard(unit, formatted, card, capacity, endOfFile, complete, records, iostat);
+  // A wall-load card read whole must hold the values its V3 and V4 declare
+  // (in a formatted file rounded up to whole records of four). With fewer
+  // or more, written unformatted its long record would have another length
+  // than the reader takes, and swallow the next card or lose values. It is
+  // a damaged card, reported at its header's line.
+  if (iostat != 0 || complete != 1 || card.count < 4 || card.name.size() < kCardNameLength ||
+      kindOf(card.name.data()) != CardKind::LongRecord) {
+    return;
+  }
+  const std::uint64_t word = nameWord(card.name.data());
+  const long long expected =
+      formatted ? declaredLongCardSlots(word, card.values[2], card.values[3])
+                : std::max(4LL, longCardValueCount(word, card.values[2], card.values[3]));
+  if (card.count != expected) {
+    records = headerLine;
+    endAtError(card, kShortRecordStatus, complete, iostat);
+  }
 }
 
 void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -28,15 +29,18 @@
 #include "frame/messages/notixa.h"
 #include "frame/config/options.h"
 #include "frame/files/recfiles.h"
+#include "frame/start/outcome.h"
 #include "platform/recio.h"
 
 namespace trevan {
 
 namespace {
 
-// Lowest and highest load case before any load was seen.
-constexpr long long kNoLowest = 99999999;
-constexpr long long kNoHighest = -99999999;
+// Lowest and highest load case before any load was seen: beyond every
+// number a load card can give (an offset of 99999999 takes the numbers past
+// 99999999, which must not read as "no load seen").
+constexpr long long kNoLowest = std::numeric_limits<long long>::max();
+constexpr long long kNoHighest = std::numeric_limits<long long>::min();
 
 // Length of a file prefix and of a file name in messages.
 constexpr std::size_t kPrefixLength = 50;
@@ -68,6 +72,7 @@ struct CommandLoop {
   bool ownDateWritten = false;                  // the own DATE card is written
   int writeCounter = 0;                         // records written to the output file
   int readCounter = 0;                          // records read from the current input file
+  bool outputBackedUp = false;                  // opening the output moved a file of its name to ".bak"
   LoadsCard card;                               // the card being copied
   // Plain unformatted cards may go straight from buffer to buffer (off
   // only in tests, which compare the two ways).
@@ -105,9 +110,28 @@ PaddedText messageFileName(std::string_view prefix, std::string_view namePart) {
   return name;
 }
 
-// Reports a failed open, read, write or close of `fileName`.
+// Adds to the report in the buffer the line that the output file of the
+// current superelement type is incomplete, naming the ".bak" copy of the
+// file it replaced when there is one.
+void addIncompleteOutputLine() {
+  CommandLoop& s = loop();
+  const std::string name(trimBlanks(messageFileName(s.outputPrefix, s.namePart)));
+  // The names fill value fields of their own lengths (a "$" in them stays text).
+  std::string line = "OUTPUT FILE " + std::string(std::max<std::size_t>(name.size(), 1), '$') +
+                     " IS INCOMPLETE";
+  if (s.outputBackedUp)
+    line += ", THE FORMER ONE IS " + std::string(name.size() + 4, '$');
+  MSGPUT(line);
+  MSGCHR(name);
+  if (s.outputBackedUp) MSGCHR(name + ".bak");
+}
+
+// Reports a failed open, read, write or close of `fileName`; with
+// `outputIncomplete` the report ends with the line that the output file is
+// incomplete. A failure of the run (outcome.h).
 void reportFileError(std::string_view what, std::string_view fileName, int iostat,
-                     bool withLine, int line) {
+                     bool withLine, int line, bool outputIncomplete = false) {
+  noteRunError();
   MSGPUT(what);
   const std::string_view name = trimBlanks(fileName);
   if (withLine) {
@@ -121,7 +145,28 @@ void reportFileError(std::string_view what, std::string_view fileName, int iosta
     MSGPUT(name);
   }
   MSGOPR(iostat);
+  if (outputIncomplete) addIncompleteOutputLine();
   issue(-1);
+}
+
+// Largest load-case number a file's single-precision field holds exactly.
+constexpr long long kExactLoadCases = 16777216;
+
+// The text of a range-report line: `label`, then `value` in a field of 8
+// columns and a blank, or in as many columns as it needs when that is more.
+// The value's field is filled after MSGPUT with putReportNumber.
+std::string reportLine(std::string_view label, long long value) {
+  const std::size_t width = std::max<std::size_t>(8, std::to_string(value).size());
+  return std::string(label) + std::string(width, '$') + " ";
+}
+
+// Fills the next value field with `value` (see reportLine).
+void putReportNumber(long long value) {
+  if (value >= -9999999 && value <= 99999999) {
+    MSGINT(static_cast<int>(value));
+  } else {
+    MSGCHR(std::to_string(value));
+  }
 }
 
 // A load-case number as the 8-column report shows it.
@@ -131,16 +176,23 @@ int reportNumber(long long n) {
   return static_cast<int>(n);
 }
 
-// Asks for a superelement type until one lies in 0 to 9999999. Returns
-// false when the request was aborted.
+// Asks for a superelement type in 0 to 9999999 (any other number is an
+// illegal answer). Returns false when the request was aborted.
 bool askType(int& type) {
-  for (;;) {
-    NXTINT(type, 1, "Superelement type number");
-    if (CHKABT() == 1) return false;
-    if (type >= 0 && type <= kMaxSuperelementType) return true;
-    MSGPUT("SUPERELEMENT TYPE NUMBER MUST LIE BETWEEN 0 AND 9999999");
-    issue(-1);
-  }
+  NXTINT(type, 1, "Superelement type number", 0, kMaxSuperelementType,
+         "SUPERELEMENT TYPE NUMBER MUST LIE BETWEEN 0 AND 9999999");
+  return CHKABT() != 1;
+}
+
+// Whether a file of the output file's name exists (opening the output then
+// moves it to the name with ".bak" appended).
+bool outputFileExists() {
+  const CommandLoop& s = loop();
+  const std::string full = std::string(trimBlanks(s.outputPrefix)) +
+                           std::string(trimBlanks(s.namePart)) +
+                           std::string(trimBlanks(trvUnits().loadsExtension));
+  std::error_code ec;
+  return std::filesystem::exists(recio::resolveName(full, false), ec);
 }
 
 // Opens the files of the current superelement type. Returns false after
@@ -161,6 +213,7 @@ bool openFiles() {
     }
   }
   FILIDT("PUT-IDENT", "LOADS-INTERFACE-FILE", s.outputPrefix, s.namePart);
+  s.outputBackedUp = outputFileExists();
   int iostat = 0;
   OPNOLD(u.outputUnit, s.outputPrefix, s.namePart, u.loadsExtension, "NEW", s.outputFormat,
          iostat);
@@ -183,7 +236,7 @@ bool writeCard(CommandLoop& s, int unit, bool dateRule, std::uint64_t word) {
     if (iostat != 0) {
       reportFileError("ERROR WRITING TO LOADS INTERFACE FILE",
                       messageFileName(s.outputPrefix, s.namePart), iostat, true,
-                      s.writeCounter);
+                      s.writeCounter, true);
       return false;
     }
     s.ownDateWritten = true;
@@ -191,7 +244,8 @@ bool writeCard(CommandLoop& s, int unit, bool dateRule, std::uint64_t word) {
   IFWRIT(unit, s.outputFormatted, s.card, s.writeCounter, iostat);
   if (iostat != 0) {
     reportFileError("ERROR WRITING TO LOADS INTERFACE FILE",
-                    messageFileName(s.outputPrefix, s.namePart), iostat, true, s.writeCounter);
+                    messageFileName(s.outputPrefix, s.namePart), iostat, true, s.writeCounter,
+                    true);
     return false;
   }
   return true;
@@ -325,7 +379,7 @@ FileOutcome copyInputFile(int i) {
   }
   if (iostat != 0) {
     reportFileError("ERROR READING FROM LOADS INTERFACE FILE", s.fileName, iostat, true,
-                    s.readCounter);
+                    s.readCounter, true);
     return FileOutcome::Failed;
   }
   // 14. The file ended without its IEND card.
@@ -356,7 +410,7 @@ bool closeFiles() {
   IFCLOS(u.outputUnit, iostat);
   if (iostat != 0) {
     reportFileError("ERROR CLOSING LOADS INTERFACE FILE",
-                    messageFileName(s.outputPrefix, s.namePart), iostat, false, 0);
+                    messageFileName(s.outputPrefix, s.namePart), iostat, false, 0, true);
     return false;
   }
   return true;
@@ -369,14 +423,22 @@ void reportRanges() {
     LoadCaseStats& st = s.stats[static_cast<std::size_t>(i)];
     if (st.lowest == kNoLowest) st.lowest = 0;
     if (st.highest == kNoHighest) st.highest = 0;
-    MSGPUT("AFTER ADDING LOADCASE OFFSET OF $$$$$$$$ ");
-    MSGPUT("LOWEST LOADCASE NUMBER IS       $$$$$$$$ ");
-    MSGPUT("HIGHEST LOADCASE NUMBER IS      $$$$$$$$ ");
-    MSGINT(s.offset[static_cast<std::size_t>(i)]);
-    MSGINT(reportNumber(st.lowest));
-    MSGINT(reportNumber(st.highest));
+    const long long offset = s.offset[static_cast<std::size_t>(i)];
+    MSGPUT(reportLine("AFTER ADDING LOADCASE OFFSET OF ", offset));
+    MSGPUT(reportLine("LOWEST LOADCASE NUMBER IS       ", st.lowest));
+    MSGPUT(reportLine("HIGHEST LOADCASE NUMBER IS      ", st.highest));
+    putReportNumber(offset);
+    putReportNumber(st.lowest);
+    putReportNumber(st.highest);
     MSGPUT(messageFileName(s.inputPrefix[i], s.namePart).trimmed());
     issue(0);
+    // Numbers beyond 2^24 come out of the file's reals rounded; 2^24 itself
+    // may be a rounded 2^24 + 1, so it is warned of too.
+    if (st.highest >= kExactLoadCases || st.lowest <= -kExactLoadCases) {
+      MSGPUT("LOADCASE NUMBERS ABOVE 16777216 ARE NOT HELD EXACTLY");
+      MSGPUT(messageFileName(s.inputPrefix[i], s.namePart).trimmed());
+      issue(2);
+    }
     if (st.lowest == 0 && st.highest == 0) {
       MSGPUT("NO LOADS FOUND ON FILE");
       issue(1);

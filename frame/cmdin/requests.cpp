@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "frame/cmdin/state.h"
 #include "frame/messages/notixa.h"
 #include "frame/text/fields.h"
+#include "frame/start/outcome.h"
 #include "frame/start/utilor.h"
 #include "platform/recio.h"
 
@@ -117,7 +119,13 @@ bool valueRequest(std::string_view prompt, std::string_view echo, Help help, Acc
       done = true;
       break;
     }
-    if (tries >= s.maxTries) break;
+    if (tries >= s.maxTries) {
+      noteRequestGivenUp();
+      break;
+    }
+    // From a command file the illegal answer aborts the command: the
+    // request cannot be answered again.
+    if (!ISTERM()) noteRequestGivenUp();
     NEWTRY(1);
     echoIllegal(currentToken(), reason);
     ++tries;
@@ -410,6 +418,7 @@ void NXTCOM(int& index, std::string_view prompt, std::span<const std::string_vie
       FULLOG(entries[static_cast<std::size_t>(k - 1)]);
       break;
     }
+    if (!ISTERM()) noteRequestGivenUp();
     NEWTRY(1);
     echoIllegal(token, k == 0 ? "ILLEGAL COMMAND" : "NOT UNIQUE COMMAND");
     s.okFlag = 0;
@@ -489,6 +498,12 @@ void NXTTXT(PaddedText& text, int& count, std::string_view defaultText, std::str
 }
 
 void NXTINT(int& value, int defaultValue, std::string_view prompt) {
+  NXTINT(value, defaultValue, prompt, std::numeric_limits<int>::min(),
+         std::numeric_limits<int>::max(), "");
+}
+
+void NXTINT(int& value, int defaultValue, std::string_view prompt, int lowest, int highest,
+            std::string_view outOfRange) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%24d", defaultValue);
   const std::string echo(buf);
@@ -501,6 +516,7 @@ void NXTINT(int& value, int defaultValue, std::string_view prompt) {
         if (status == -1) return "TOO LARGE <INTEGER>";
         if (status == -2) return "IS <REAL>, NOT <INTEGER>";
         if (status != 0) return "ILLEGAL <INTEGER>";
+        if (v < lowest || v > highest) return std::string(outOfRange);
         value = v;
         return "";
       },

@@ -21,6 +21,7 @@
 #include "frame/messages/notixa.h"
 #include "frame/config/options.h"
 #include "frame/files/recfiles.h"
+#include "frame/start/outcome.h"
 #include "frame/text/fields.h"
 #include "platform/recio.h"
 
@@ -69,6 +70,7 @@ void readNewLine(std::string_view prompt, char& c, int& apostrophes, int& inText
   bool ready = false;
   while (!ready) {
     if (failures >= s.maxTries) {
+      noteRequestGivenUp();
       setInputLine(s.abortKey);
       s.gaveUp = 1;
       break;
@@ -79,6 +81,7 @@ void readNewLine(std::string_view prompt, char& c, int& apostrophes, int& inText
     RDLINE(s.currentUnit, line, eof, iostat);
     if (eof != 0) {
       if (ISTERM()) {
+        if (!s.commandRequest) noteInputEndedInCommand();
         ECHLIN("* TERMINATED BY END-OF-FILE OR CONTROL-Z");
         setInputLine(s.abortKey);
         s.gaveUp = 1;
@@ -93,6 +96,7 @@ void readNewLine(std::string_view prompt, char& c, int& apostrophes, int& inText
         } else {
           // A value is pending: the command is aborted here and the next
           // command request gives EXIT (forced exit at the terminal).
+          noteInputEndedInCommand();
           setInputLine(s.abortKey);
         }
         break;

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "frame/files/recfiles.h"
+#include "frame/start/outcome.h"
 #include "frame/start/utilor.h"
 #include "frame/shell/shell.h"
 #include "platform/recio.h"
@@ -404,6 +405,8 @@ void MSGUSE(int isev) {
   int level = 0;
   int endCode = 0;
   messageSeverityLevel(isev, level, endCode);
+  // Class 2: a message at or above the error level.
+  if (endCode % 100 == 2 && s.count > 0) noteRunError();
   if (levelIsOn(level) && s.count > 0) {
     PaddedText first(kIssueLineWidth);
     const int blanks = std::max(s.nstars - level, 0);
