@@ -50,12 +50,12 @@ for i in "${!targets[@]}"; do
   status=0
   wait "${pids[$i]}" || status=$?
   log=build/fuzz/logs/$t.log
-  if ((status != 0)) || grep -qE 'runtime error:|ERROR: [A-Za-z]*Sanitizer|SUMMARY: [A-Za-z]*Sanitizer' "$log"; then
+  if ((status != 0)) || grep -aqE 'runtime error:|ERROR: [A-Za-z]*Sanitizer|SUMMARY: [A-Za-z]*Sanitizer' "$log"; then
     echo "== $t: FAILED (status $status); findings in build/fuzz/findings/$t/"
-    grep -m 5 -E 'runtime error:|ERROR:|SUMMARY:' "$log" || true
+    grep -a -m 5 -E 'runtime error:|ERROR:|SUMMARY:' "$log" || true
     failed=1
   else
-    echo "== $t: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, no report"
+    echo "== $t: $(grep -aE '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, no report"
   fi
   tail -n 4 "$log"
 done

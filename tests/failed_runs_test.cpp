@@ -194,7 +194,8 @@ const std::vector<Row> kRows = {
 // Runs the program in `dir` with `args`, its standard input a terminal: a
 // pseudo-terminal of script(1) that is fed stdin.txt. Its exit code.
 int runAtTerminal(const fs::path& dir, const std::string& args) {
-  const std::string program = "'" + trevan::testing::trevanProgram() + "' " + args;
+  std::string program(1, '\'');  // (built by appending: GCC 12 warns falsely on "'" + string)
+  program.append(trevan::testing::trevanProgram()).append("' ").append(args);
   return trevan::testing::shell("cd '" + dir.string() + "' && script -qec \"" + program +
                                 "\" /dev/null < stdin.txt > stdout.txt 2> stderr.txt");
 }
