@@ -35,7 +35,7 @@ struct Entry {
 std::string show(const Entry& e) {
   std::string s = "(";
   for (auto k : e.key) s += std::to_string(k) + " ";
-  s += "#" + std::to_string(e.seq) + ")";
+  s += std::string("#") + std::to_string(e.seq) + ")";
   return s;
 }
 
@@ -96,7 +96,7 @@ class ImageReader {
   std::span<const std::int32_t> walk(int node, int level, bool isRoot) {
     const auto w = MemoryWords(node, nodeWords_);
     if (w.empty()) {
-      fail("node " + std::to_string(node) + " not a block");
+      fail(std::string("node ") + std::to_string(node) + " not a block");
       return {};
     }
     if (!inTree_.insert(node).second) {
@@ -121,7 +121,8 @@ class ImageReader {
       if (pos == 1) first = childFirst;
       if (pos > 1 &&
           !std::equal(keySeq.begin(), keySeq.end(), childFirst.begin(), childFirst.end()))
-        fail("inner key at position " + std::to_string(pos) + " is not its child's first");
+        fail(std::string("inner key at position ") + std::to_string(pos) +
+             " is not its child's first");
     }
     return first;
   }
@@ -131,7 +132,7 @@ class ImageReader {
       const auto* a = &image_.words[(i - 1) * std::size_t(image_.stride)];
       const auto* b = &image_.words[i * std::size_t(image_.stride)];
       if (!std::lexicographical_compare(a, a + kw + 1, b, b + kw + 1))
-        fail("entries out of order at " + std::to_string(i));
+        fail(std::string("entries out of order at ") + std::to_string(i));
     }
   }
   void checkRing() {
@@ -571,7 +572,7 @@ TEST_P(KeyedTableModel, FollowsAMultimapThroughRandomOperations) {
     }
     const int roll = run.pick(0, 99);
     const int insertShare = growing ? 60 : 25;
-    SCOPED_TRACE("step " + std::to_string(step));
+    SCOPED_TRACE(std::string("step ") + std::to_string(step));
     if (roll < insertShare) {
       ASSERT_TRUE(run.insert(run.randomKey(), run.randomData()));
     } else if (roll < insertShare + 30) {
@@ -627,7 +628,7 @@ std::vector<int> callsPerInsert(const std::vector<Words>& keys, int kw, int dw, 
 // two allocations count first): one insertion answers -1 and changes
 // nothing, all others succeed, and nothing is left in the arena at the end.
 void insertWithFailureAt(const std::vector<Words>& keys, int kw, int dw, bool unique, int k) {
-  SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
+  SCOPED_TRACE(std::string("allocation ") + std::to_string(k) + " fails");
   resetCallOutForTests();
   resetKeyedTablesForTests();
   int calls = 0;
