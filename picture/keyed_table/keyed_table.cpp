@@ -92,6 +92,7 @@ bool search(const Table& t, std::span<const std::int32_t> key, int seq, Place& l
   int node = t.root;
   for (int level = 0; level < kKeyMaxLevels; ++level) {
     const std::span<std::int32_t> w = nodeWords(t, node);
+    if (w.empty()) break;  // not a node of this table: no leaf
     const int n = w[kKeyNodeCount];
     s.node[uz(level)] = node;
     s.count[uz(level)] = n;
@@ -377,6 +378,7 @@ void KEYINS(int table, std::span<const std::int32_t> key, std::span<const std::i
     status = 0;
     return;
   }
+  if (leaf.node == 0) return;
   if (nodeWords(t, leaf.node)[kKeyNodeCount] >= searchState().capacity) {
     if (!splitFullLeaf(t)) return;
     search(t, key, searchSeq, leaf);
@@ -424,6 +426,7 @@ void KEYNXT(int table, std::span<std::int32_t> key, int& seq, std::span<std::int
   if (!openTable(table, t) || key.size() < uz(t.kw) || data.size() < uz(t.dw)) return;
   Place leaf;
   search(t, key.first(uz(t.kw)), std::max(seq, 0), leaf);
+  if (leaf.node == 0) return;
   Place next;
   if (!nextPlace(t, leaf, next)) return;
   takeEntry(t, next.node, next.pos, key, seq, data);
