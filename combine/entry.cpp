@@ -13,6 +13,7 @@
 #include "frame/text/fields.h"
 #include "frame/start/utilor.h"
 #include "frame/shell/shell.h"
+#include "graphics/core/entry.h"
 #include "pending/pending.h"
 
 namespace trevan {

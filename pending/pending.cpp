@@ -13,8 +13,6 @@
 
 namespace trevan {
 
-void VOPX() {}
-
 void MNUPRG(std::string_view, std::string_view) {}
 
 void MNUINI(int, std::span<const float>, std::span<const int>, std::span<const int>, int,

@@ -18,10 +18,8 @@
 
 namespace trevan {
 
-// ---- Graphics system and picture menus -------------------------------------
+// ---- Picture menus -----------------------------------------------------------
 
-// Resets the graphics system so that its next use sets its defaults again.
-void VOPX();
 // Gives the picture menus the program name and version for the window title.
 void MNUPRG(std::string_view name, std::string_view version);
 // Resets the picture library and sets its parameters: device number, eye
