@@ -235,6 +235,12 @@ class X11Display final : public Display {
     ensurePixmap(w, width, height);
     if (spec.parent == 0) {
       setPlacementHints(xw, w.rect);
+      if (XWMHints* hints = XAllocWMHints()) {
+        hints->flags = InputHint;
+        hints->input = True;  // takes the keyboard focus like any window
+        XSetWMHints(dpy_, xw, hints);
+        XFree(hints);
+      }
       Atom protocols[] = {wmDelete_};
       XSetWMProtocols(dpy_, xw, protocols, 1);
       XClassHint hint;
@@ -336,9 +342,10 @@ class X11Display final : public Display {
         break;
       case ShowState::Minimised:
         if (before == ShowState::Hidden) {
-          XWMHints* hints = XAllocWMHints();
+          XWMHints* hints = XGetWMHints(dpy_, w->xid);
+          if (!hints) hints = XAllocWMHints();
           if (hints) {
-            hints->flags = StateHint;
+            hints->flags |= StateHint;
             hints->initial_state = IconicState;
             XSetWMHints(dpy_, w->xid, hints);
             XFree(hints);

@@ -110,6 +110,14 @@ TEST_F(ShellTest, LineInterfaceWithForcedExitIsABatchRun) {
   }
 }
 
+TEST_F(ShellTest, ALostDisplayEndsTheRunWithAReportAndExitCodeOne) {
+  memory(true);
+  start("-LINE");
+  EXPECT_EXIT(winsys::fatalWindowSystemError("Lost the connection to the X display :7"),
+              ::testing::ExitedWithCode(1),
+              "\\*\\*\\*\\*\\* Lost the connection to the X display :7 \\*\\*\\*\\*\\*");
+}
+
 TEST_F(ShellTest, RunWithoutScreenHasNoTextWindowsAndBoxesGoToStandardError) {
   MemoryDisplay& d = memory(false);
   start("-LINE");
