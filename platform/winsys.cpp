@@ -288,7 +288,7 @@ void Display::clearClip(WindowId window) {
 
 void Display::present(WindowId window, Rect area) {
   if (!exists(window)) return;
-  const Rect client = windowRect(window);
+  const Rect client = knownRect(window);
   area = intersect(area, Rect{0, 0, client.width(), client.height()});
   area = intersect(area, surfaceRect(window));
   cairo_surface_t* sf = surface(window);
@@ -298,7 +298,7 @@ void Display::present(WindowId window, Rect area) {
 }
 
 void Display::present(WindowId window) {
-  const Rect client = windowRect(window);
+  const Rect client = knownRect(window);
   present(window, Rect{0, 0, client.width(), client.height()});
 }
 
@@ -328,7 +328,7 @@ bool Display::writePng(WindowId window, const std::string& path) const {
   const Store* s = store(window);
   if (!s) return false;
   // The client area only: the surface may be larger after a shrink.
-  const Rect client = const_cast<Display*>(this)->windowRect(window);
+  const Rect client = const_cast<Display*>(this)->knownRect(window);
   const int w = std::max(1, std::min(client.width(), s->width));
   const int h = std::max(1, std::min(client.height(), s->height));
   cairo_surface_t* out = newSurface(w, h, s->background);

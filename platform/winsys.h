@@ -377,6 +377,9 @@ class Display {
   virtual void showSurface(WindowId window, cairo_surface_t* surface, Rect area) = 0;
   // Groups a new top-level window with its owner in the window system.
   virtual void groupWith(WindowId owner, WindowId window) = 0;
+  // The client area as last known, without asking the window system (for
+  // drawing, which needs only its size); windowRect by default.
+  virtual Rect knownRect(WindowId window) { return windowRect(window); }
   // Keeps a window's procedure (the backend calls this when it creates one).
   void setProcedure(WindowId window, WindowProcedure procedure);
   // Forgets a window's procedure and drops its queued events.

@@ -522,6 +522,11 @@ class X11Display final : public Display {
     XFlush(dpy_);
   }
 
+  Rect knownRect(WindowId window) override {
+    const Win* w = find(window);
+    return w ? w->rect : Rect{};
+  }
+
   void groupWith(WindowId owner, WindowId window) override {
     Win* w = find(window);
     const Win* o = find(owner);
