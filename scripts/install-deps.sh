@@ -6,7 +6,8 @@ need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 for p in cmake ninja-build g++ gfortran clang libclang-rt-14-dev \
          libgtest-dev libgmock-dev libbenchmark-dev \
-         libx11-dev libxft-dev xvfb x11-apps imagemagick; do
+         libx11-dev libxft-dev xvfb x11-apps imagemagick \
+         hershey-fonts-data libcairo2-dev; do
   have "$p" || need+=("$p")
 done
 if ((${#need[@]})); then
