@@ -34,6 +34,7 @@ target_include_directories(trevan_fonts PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(trevan_all INTERFACE trevan_fonts)
 
 trevan_tests(graphics_fonts_tests graphics/fonts trevan_fonts)
+add_dependencies(graphics_fonts_tests fontgen)
 
 find_package(PkgConfig)
 if(PkgConfig_FOUND)
