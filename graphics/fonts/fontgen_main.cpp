@@ -508,8 +508,10 @@ std::vector<Stroke> accentStrokes(Accent a, double cx, int top, int passes, doub
     case Accent::Ring: {
       Stroke c;
       const double r = 2;
-      for (int i = 0; i <= 8; ++i)
-        c.push_back({roundInt(cx + r * std::cos(i * std::numbers::pi / 4)), roundInt(t - r + r * std::sin(i * std::numbers::pi / 4))});
+      for (int i = 0; i <= 8; ++i) {
+        const double angle = i * std::numbers::pi / 4;
+        c.push_back({roundInt(cx + r * std::cos(angle)), roundInt(t - r + r * std::sin(angle))});
+      }
       s.push_back(c);
       break;
     }
@@ -721,7 +723,8 @@ Glyph latin1Glyph(Face& f, int code) {
     case 179: return superscript(f, '3');
     case 180: return spacingAccent(f, Accent::Acute);
     case 181: return f.greek(f.spec().mu);
-    case 182: return hand(f, "M16,20 L8,20 L5,19 L4,18 L3,16 L3,14 L4,12 L5,11 L8,10 L10,10 M10,20 L10,-5 M14,20 L14,-5", 19);
+    case 182:
+      return hand(f, "M16,20 L8,20 L5,19 L4,18 L3,16 L3,14 L4,12 L5,11 L8,10 L10,10 M10,20 L10,-5 M14,20 L14,-5", 19);
     case 183: {
       Glyph g = f.ascii('.');
       const Box b = inkBox(g.strokes);
