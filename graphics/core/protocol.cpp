@@ -8,6 +8,7 @@
 #include "graphics/core/errors.h"
 #include "graphics/core/piccode.h"
 #include "graphics/core/segments.h"
+#include "graphics/drivers/command_file.h"
 #include "graphics/drivers/null_device.h"
 #include "graphics/drivers/stubs.h"
 
@@ -69,9 +70,9 @@ DriverEntry builtInDriver(int driverType) {
       return nullDeviceDriver;
     case DriverKind::Stub:
       return stubDriverEntry(type);
+    case DriverKind::CommandFile: return CMFDRV;
     case DriverKind::Buffer:
     case DriverKind::Printer:
-    case DriverKind::CommandFile:
     case DriverKind::Screen:
       break;
   }
