@@ -153,11 +153,12 @@ void patternInProjection(const FillStyle& f) {
   work.mapped.clear();
   for (const Point3& u : work.user) {
     const Point3 n = windowToNdc(toWindow(u));
-    work.mapped.push_back({n[0] * perUnit[0], static_cast<double>(truncateToInt(n[1] * perUnit[1])), n[2]});
+    // Pixel rows lie at whole numbers of pixels.
+    const double row = truncateToInt(n[1] * perUnit[1]);
+    work.mapped.push_back({n[0] * perUnit[0], row, n[2]});
   }
   PatternCells cells;
   cells.pattern = &fillState().patterns[tableStyle(f.index) - 3];
-  cells.pixelsPerUnit = perUnit;
   if (!spans) ORDFUN(12, 0, 1);
   patternRows(work.mapped, spans, cells);
   if (!spans) ORDFUN(12, 0, 0);

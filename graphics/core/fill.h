@@ -187,7 +187,6 @@ struct PatternCells {
   const CellPattern* pattern = nullptr;  // the cell pattern of the style
   bool inPlane = false;                  // FillMode 2: cells by the pixel's plane point
   std::array<double, 9> pixelToPlane{};  // (column, row, 1) x this ~ (u, v, 1), by rows
-  std::array<double, 2> pixelsPerUnit{}; // device pixels per normalised unit, x and y
 
   // The value of the pixel in column `c` and row `r`.
   int value(int c, int r) const;

@@ -134,7 +134,6 @@ void patternInPlane(std::span<const ScanPoint> plane, double d, int index,
   cells.inPlane = true;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) cells.pixelToPlane[3 * i + j] = toPlane[4 * i + j];
-  cells.pixelsPerUnit = perUnit;
   ORDFUN(12, 0, 1);
   patternRows(work.mapped, false, cells);
   ORDFUN(12, 0, 0);

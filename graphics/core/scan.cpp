@@ -53,11 +53,11 @@ void sendPixelRow(long long c1, long long count, int r, const PatternCells& cell
   std::array<std::uint32_t, 2 + kPixelRowValues> words{};
   for (long long start = 0; start < count; start += kPixelRowValues) {
     const int m = static_cast<int>(std::min<long long>(kPixelRowValues, count - start));
-    const int column = static_cast<int>(c1 + start);
+    const long long column = c1 + start;
     words[0] = static_cast<std::uint32_t>(column);
     words[1] = static_cast<std::uint32_t>(r);
     for (int i = 0; i < m; ++i)
-      words[2 + i] = static_cast<std::uint32_t>(cells.value(column + i, r));
+      words[2 + i] = static_cast<std::uint32_t>(cells.value(static_cast<int>(column + i), r));
     ORDDAT(11, 6, words, 2 + m);
   }
 }

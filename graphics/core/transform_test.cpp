@@ -193,8 +193,8 @@ TEST_F(Transform, SingularMatricesStopWinusrWithError503) {
     EXPECT_EXIT(WINUSR(1, 1, 1, 1, x, y, z), ::testing::ExitedWithCode(1), "");
   }
   // The copy went through SAVTRN: its routine number, the call not counted again.
-  EXPECT_EQ(logLines(), joinLines({errorReport(50, 3, 2, 34, 0, -1), errorReport(50, 3, 2, 34, 0, -1),
-                                   errorReport(50, 3, 2, 34, 0, -1)}));
+  const Lines report = errorReport(50, 3, 2, 34, 0, -1);
+  EXPECT_EQ(logLines(), joinLines({report, report, report}));
 }
 
 TEST_F(Transform, ZeroColumnAloneIsSingular) {
