@@ -4,13 +4,22 @@
 # Layers built so far, lowest first; each new layer links them all.
 set(TREVAN_LAYERS "")
 
-# The sources of `dir` for its library: every *.cpp below it but tests,
-# fuzz targets, program mains and the testing/ folder.
-function(trevan_sources out dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "_test\\.cpp$|_fuzz\\.cpp$|_main\\.cpp$")
-  list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${dir}/(.*/)?testing/")
-  set(${out} ${srcs} PARENT_SCOPE)
+# The sources below `dir` (full paths) for its library (`testing` false:
+# every *.cpp but those in a testing/ folder) or for its test-support
+# library (`testing` true: the *.cpp files of the testing/ folders); tests,
+# fuzz targets and program mains are never among them. Paths are matched
+# relative to `dir`, so the folder the tree sits in does not matter.
+function(trevan_sources out dir testing)
+  file(GLOB_RECURSE rel CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/${dir}
+       ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(FILTER rel EXCLUDE REGEX "_test\\.cpp$|_fuzz\\.cpp$|_main\\.cpp$")
+  if(testing)
+    list(FILTER rel INCLUDE REGEX "^(.*/)?testing/")
+  else()
+    list(FILTER rel EXCLUDE REGEX "^(.*/)?testing/")
+  endif()
+  list(TRANSFORM rel PREPEND ${PROJECT_SOURCE_DIR}/${dir}/)
+  set(${out} ${rel} PARENT_SCOPE)
 endfunction()
 
 # A static library `name` of `srcs`, or an interface library while there
@@ -44,46 +53,34 @@ function(trevan_link_check lib)
 endfunction()
 
 # trevan_layer(LAYER DIR): the library trevan_LAYER from DIR, linking the
-# layers before it, and its test-support library trevan_LAYER_testing from
-# DIR/testing (linked to the layer and to the testing libraries below).
-# Nothing when DIR does not exist yet.
+# layers before it, and (when GoogleTest is found, as the tests need it) its
+# test-support library trevan_LAYER_testing from the *.cpp files of the
+# testing/ folders below DIR, linked to the layer and to the testing
+# libraries below. Nothing when DIR does not exist yet.
 function(trevan_layer layer dir)
   if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${dir})
     return()
   endif()
   set(below ${TREVAN_LAYERS})
-  trevan_sources(srcs ${dir})
+  trevan_sources(srcs ${dir} FALSE)
   trevan_library(trevan_${layer} "${srcs}" "${below}")
   trevan_link_check(trevan_${layer})
 
-  file(GLOB_RECURSE testing_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/testing/*.cpp)
-  list(FILTER testing_srcs EXCLUDE REGEX "_test\\.cpp$|_fuzz\\.cpp$|_main\\.cpp$")
-  set(testing_deps trevan_${layer})
-  list(LENGTH below n)
-  if(n GREATER 0)
-    list(GET below -1 lower)
-    list(APPEND testing_deps ${lower}_testing)
-  endif()
   if(TARGET GTest::gtest)
+    trevan_sources(testing_srcs ${dir} TRUE)
+    set(testing_deps trevan_${layer})
+    list(LENGTH below n)
+    if(n GREATER 0)
+      list(GET below -1 lower)
+      list(APPEND testing_deps ${lower}_testing)
+    endif()
     list(APPEND testing_deps GTest::gtest)
+    trevan_library(trevan_${layer}_testing "${testing_srcs}" "${testing_deps}")
   endif()
-  trevan_library(trevan_${layer}_testing "${testing_srcs}" "${testing_deps}")
 
   list(APPEND below trevan_${layer})
   set(TREVAN_LAYERS ${below} PARENT_SCOPE)
   set_property(GLOBAL APPEND PROPERTY TREVAN_LAYER_DIRS ${dir})
-endfunction()
-
-# trevan_pending(DIR): the stand-ins of DIR as trevan_pending, linked by
-# combine only. Nothing once DIR is gone.
-function(trevan_pending dir)
-  trevan_sources(srcs ${dir})
-  if(NOT srcs)
-    return()
-  endif()
-  trevan_library(trevan_pending "${srcs}" "")
-  trevan_link_check(trevan_pending)
-  target_link_libraries(trevan_combine PUBLIC trevan_pending)
 endfunction()
 
 # trevan_tests(NAME DIR LIBS...): one GoogleTest binary NAME of the

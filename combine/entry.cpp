@@ -16,7 +16,7 @@
 #include "frame/start/outcome.h"
 #include "frame/start/utilor.h"
 #include "frame/shell/shell.h"
-#include "pending/pending.h"
+#include "graphics/core/entry.h"
 
 namespace trevan {
 

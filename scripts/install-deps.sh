@@ -2,14 +2,22 @@
 # Installs what a fresh machine lacks, with apt-get (and sudo when not root);
 # installs only the missing packages and does nothing when all are present.
 # Usage: scripts/install-deps.sh [build|test|fuzz|bench]...
-#   build  the compilers and libraries the program's build needs (default)
-#   test   build, and what the tests need: GoogleTest, gfortran, an X server
-#          and screenshots, a locale's sources
+#   build  what the program's build and the program need (default): the
+#          compilers, cairo and Xlib, the Hershey font sources the stroke-font
+#          tables are generated from; at run time fonts-liberation2, the faces
+#          metric-compatible with the ones the windows and printouts ask for
+#          (without them fontconfig picks another face and every text
+#          measures differently), and cups-client, whose lp takes print jobs
+#   test   build, and what the tests need: GoogleTest, gfortran, an X server,
+#          screenshots and the XTEST headers of input injection, ghostscript
+#          to read printouts back, a locale's sources
 #   fuzz   build, and clang with its libFuzzer run time
 #   bench  build, and what bench/copy_bench.sh calls (gfortran, /usr/bin/time)
 set -euo pipefail
-build=(cmake ninja-build g++ libx11-dev libxft-dev)
-test=(libgtest-dev libgmock-dev libbenchmark-dev gfortran xvfb x11-apps imagemagick locales)
+build=(cmake ninja-build g++ pkg-config libcairo2-dev libx11-dev hershey-fonts-data
+       fonts-liberation2 cups-client)
+test=(libgtest-dev libgmock-dev libbenchmark-dev gfortran xvfb x11-apps imagemagick
+      libxtst-dev ghostscript locales)
 fuzz=(clang libclang-rt-14-dev)
 bench=(gfortran time)
 

@@ -37,6 +37,8 @@ struct CallOutState {
   std::vector<std::int32_t> words{0};   // the word arena; word 0 is never handed out
   std::map<int, int> used;              // allocated blocks: offset -> size in words
   std::map<int, int> freeBlocks;        // released blocks: offset -> size in words
+  int wordsInUse = 0;                   // words of the allocated blocks
+  std::function<bool(int)> gate;        // test seam: answers false to fail an allocation
 };
 
 CallOutState& state() {
@@ -287,6 +289,7 @@ int MEMALO(int n, int& index) {
   index = 0;
   if (n <= 0) return 0;
   CallOutState& s = state();
+  if (s.gate && !s.gate(n)) return 0;
   for (auto it = s.freeBlocks.begin(); it != s.freeBlocks.end(); ++it) {
     if (it->second < n) continue;
     const int offset = it->first;
@@ -294,6 +297,7 @@ int MEMALO(int n, int& index) {
     s.freeBlocks.erase(it);
     if (rest > 0) s.freeBlocks[offset + n] = rest;
     s.used[offset] = n;
+    s.wordsInUse += n;
     index = offset;
     return index;
   }
@@ -305,6 +309,7 @@ int MEMALO(int n, int& index) {
     return 0;  // out of memory is a failed allocation, not a stop
   }
   s.used[offset] = n;
+  s.wordsInUse += n;
   index = offset;
   return index;
 }
@@ -317,6 +322,7 @@ void MEMFRE(int& index) {
   int offset = it->first;
   int size = it->second;
   s.used.erase(it);
+  s.wordsInUse -= size;
   // Join with free neighbours so the arena does not fragment.
   if (auto next = s.freeBlocks.find(offset + size); next != s.freeBlocks.end()) {
     size += next->second;
@@ -343,6 +349,10 @@ std::span<std::int32_t> MemoryWords(int index, int n) {
   return std::span<std::int32_t>(s.words).subspan(static_cast<std::size_t>(index),
                                                    static_cast<std::size_t>(n));
 }
+
+int MemoryWordsInUse() { return state().wordsInUse; }
+
+void setMemoryGateForTests(std::function<bool(int n)> gate) { state().gate = std::move(gate); }
 
 std::string FtoCStr(std::string_view field) {
   const std::string_view t = trimBlanks(field);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -131,13 +132,20 @@ int MEMALO(int n, int& index);
 void MEMFRE(int& index);
 // The words of the block that starts at `index` (n words long).
 std::span<std::int32_t> MemoryWords(int index, int n);
+// Words held by the blocks allocated and not yet freed.
+int MemoryWordsInUse();
+// Test seam: when set, MEMALO asks `gate` before each allocation of n words
+// and fails (as when memory runs out) when it answers false; an empty gate
+// lets every allocation through.
+void setMemoryGateForTests(std::function<bool(int n)> gate);
 
 // A CString of the field without trailing blanks (an all-blank field gives " ").
 std::string FtoCStr(std::string_view field);
 // Copies a CString into a field, blank-filled; 1 when the text was cut, else 0.
 int CtoFStr(std::string_view text, PaddedText& field);
 
-// Empties the registry, the call status, the version counter and the word arena.
+// Empties the registry, the call status, the version counter and the word
+// arena, and removes the allocation gate.
 void resetCallOutForTests();
 
 }  // namespace trevan

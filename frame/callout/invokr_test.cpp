@@ -116,6 +116,30 @@ TEST_F(CallOut, WordArenaReusesFreedBlocks) {
   EXPECT_TRUE(MemoryWords(first + 1, 1).empty());  // not a block start
 }
 
+TEST_F(CallOut, WordArenaCountsWordsInUseAndFailsThroughItsGate) {
+  int a = 0, b = 0;
+  MEMALO(10, a);
+  MEMALO(5, b);
+  EXPECT_EQ(MemoryWordsInUse(), 15);
+  MEMFRE(a);
+  EXPECT_EQ(MemoryWordsInUse(), 5);
+  MEMFRE(a);  // already freed: nothing changes
+  EXPECT_EQ(MemoryWordsInUse(), 5);
+
+  int calls = 0;
+  setMemoryGateForTests([&calls](int) { return ++calls != 2; });  // the second call fails
+  int c = 0, d = 0, e = 0;
+  EXPECT_GT(MEMALO(3, c), 0);
+  EXPECT_EQ(MEMALO(3, d), 0);
+  EXPECT_EQ(d, 0);
+  EXPECT_GT(MEMALO(3, e), 0);
+  EXPECT_EQ(MemoryWordsInUse(), 11);
+  resetCallOutForTests();  // also removes the gate
+  EXPECT_EQ(MemoryWordsInUse(), 0);
+  EXPECT_GT(MEMALO(3, d), 0);
+  EXPECT_EQ(calls, 3);
+}
+
 TEST_F(CallOut, TextBridges) {
   EXPECT_EQ(FtoCStr("ab  "), "ab");
   EXPECT_EQ(FtoCStr("   "), " ");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,8 +17,9 @@
 #include "frame/shell/shell.h"
 #include "frame/testing/versions.h"
 #include "platform/testing/test_files.h"
-#include "platform/winsys.h"
+#include "platform/testing/x11_probe.h"
 #include "platform/testing/xvfb.h"
+#include "platform/winsys.h"
 
 namespace trevan {
 namespace {
@@ -32,11 +34,10 @@ const std::string kMessageTitle = "TREVAN  5.4-09    Message";
 class ShellX11Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::onPath("Xvfb") || !testing::onPath("xwd"))
-      return testing::skipForMissing("Xvfb or xwd is not installed");
     resetAll();
     server_ = std::make_unique<testing::Xvfb>();
-    if (!server_->running()) return testing::skipForMissing("Xvfb did not start");
+    if (testing::xvfbMissing(server_.get())) return;
+    if (!testing::onPath("xwd")) return testing::skipForMissing("xwd is not installed");
   }
   void TearDown() override {
     resetAll();
