@@ -9,6 +9,7 @@
 #include "graphics/core/piccode.h"
 #include "graphics/core/segments.h"
 #include "graphics/drivers/null_device.h"
+#include "graphics/drivers/screen/screen_driver.h"
 #include "graphics/drivers/stubs.h"
 
 namespace trevan {
@@ -69,10 +70,11 @@ DriverEntry builtInDriver(int driverType) {
       return nullDeviceDriver;
     case DriverKind::Stub:
       return stubDriverEntry(type);
+    case DriverKind::Screen:
+      return WINDRV;
     case DriverKind::Buffer:
     case DriverKind::Printer:
     case DriverKind::CommandFile:
-    case DriverKind::Screen:
       break;
   }
   return nullptr;
