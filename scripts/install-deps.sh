@@ -16,7 +16,7 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok ins
 packages=(cmake ninja-build g++ gfortran clang libclang-rt-14-dev pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           libcairo2-dev libx11-dev libxtst-dev
-          fonts-liberation2 cups-client)
+          fonts-liberation2 cups-client hershey-fonts-data)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb x11-apps imagemagick ghostscript)
 fi

@@ -108,6 +108,7 @@ void resetGraphicsCoreForTests() {
   resetTransformStateForTests();
   resetColourStateForTests();
   resetFillStateForTests();
+  resetPolygonWorkForTests();
   resetCharacterStateForTests();
   resetSegmentStateForTests();
   resetInputStateForTests();

@@ -8,6 +8,7 @@
 #include "graphics/core/errors.h"
 #include "graphics/core/piccode.h"
 #include "graphics/core/segments.h"
+#include "graphics/drivers/command_file.h"
 #include "graphics/drivers/null_device.h"
 #include "graphics/drivers/screen/screen_driver.h"
 #include "graphics/drivers/stubs.h"
@@ -70,11 +71,10 @@ DriverEntry builtInDriver(int driverType) {
       return nullDeviceDriver;
     case DriverKind::Stub:
       return stubDriverEntry(type);
-    case DriverKind::Screen:
-      return WINDRV;
+    case DriverKind::CommandFile: return CMFDRV;
+    case DriverKind::Screen: return WINDRV;
     case DriverKind::Buffer:
     case DriverKind::Printer:
-    case DriverKind::CommandFile:
       break;
   }
   return nullptr;
