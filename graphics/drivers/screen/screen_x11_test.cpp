@@ -14,8 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/core/colour.h"
 #include "graphics/core/devices.h"
+#include "graphics/core/fill.h"
 #include "graphics/core/protocol.h"
+#include "graphics/core/transform.h"
 #include "graphics/drivers/screen/screen_driver.h"
 #include "graphics/drivers/screen/window_table.h"
 #include "graphics/testing/core_fixture.h"
@@ -88,11 +91,6 @@ void point(int function, float x, float y) {
   ORDDAT(5, function, d, 3);
 }
 void moveTo(float x, float y) { point(1, x, y); }
-void drawTo(float x, float y) { point(3, x, y); }
-void colour(int index) {
-  const std::array<std::uint32_t, 1> d = {static_cast<std::uint32_t>(index)};
-  ORDDAT(11, 0, d, 1);
-}
 // A text order: N = the number of characters, two to a data word.
 void text(std::string_view s) {
   OrderBlock& ob = orderBlock();
@@ -118,73 +116,66 @@ void write(std::string_view s, float x, float y, float length, float degrees, fl
   text(s);
 }
 
-// The picture: every line type, widths, markers, polygons, pixel rows,
-// colours of the table and of new entries, device text at several
-// escapements and national characters, in pixel units of the window.
+// The picture, through the public routines in pixel units of the window:
+// every line type (LINE's pen codes), new and default colours (COTRGB,
+// COTIND), a solid, a hollow and two patterned polygons (POLY; the patterns
+// arrive as pixel rows). Markers, widths and device text have no public
+// routine on main yet (device text comes with CHARC): they go as the orders
+// the core sends for them.
 void drawTestPicture() {
-  const float s = static_cast<float>(screenWindowTable().at(1).scale);
-  const std::array<std::uint32_t, 6> window = {real(s), real(s / 2), real(s), real(s / 2),
-                                               real(1), real(0.5F)};
-  ORDDAT(4, 11, window, 6);
   // New colours 30-33.
-  const std::array<std::uint32_t, 13> entries = {30, 0, 128, 128, 200, 100, 0, 90, 0, 160, 30, 30, 30};
-  ORDDAT(11, 1, entries, 13);
-  // Line types 0 to 11, in turn one and two pixels wide.
+  const std::array<float, 4> red = {0, 200 / 255.0F, 90 / 255.0F, 30 / 255.0F};
+  const std::array<float, 4> green = {128 / 255.0F, 100 / 255.0F, 0, 30 / 255.0F};
+  const std::array<float, 4> blue = {128 / 255.0F, 0, 160 / 255.0F, 30 / 255.0F};
+  COTRGB(30, red, green, blue, 4);
+  // Line types 0 to 11, every second one two pixels wide.
   for (int type = 0; type <= 11; ++type) {
-    colour(2 + type % 8);
-    ORDFUN(8, 1, static_cast<std::uint32_t>(type));
+    COTIND(2 + type % 8);
     ORDFUN(8, 2, type % 2 == 0 ? 0U : 141U);
     const float y = kHeight - 20 - 12.0F * type;
-    moveTo(10, y);
-    drawTo(150, y);
-    drawTo(170, y - 8);
+    LINE(10, y, 0);
+    LINE(150, y, type);
+    LINE(170, y - 8, type);
   }
-  ORDFUN(8, 1, 1);
   ORDFUN(8, 2, 0);
-  // Markers 0 to 8.
+  // Markers 0 to 8, 12 pixels across.
+  const float s = static_cast<float>(screenWindowTable().at(1).scale);
   const std::array<std::uint32_t, 1> size = {real(12.0F / s)};
   ORDDAT(4, 6, size, 1);
-  colour(33);
+  COTIND(33);
   for (int m = 0; m <= 8; ++m) {
     moveTo(20 + 22.0F * m, 190);
     ORDFUN(8, 0, static_cast<std::uint32_t>(m));
   }
-  // A solid triangle, a patterned square and a hollow pentagon.
-  colour(30);
-  ORDFUN(8, 11, 1);
-  moveTo(210, 230);
-  drawTo(300, 250);
-  drawTo(240, 340);
-  drawTo(210, 230);
-  ORDFUN(8, 11, 0);
-  ORDFUN(8, 11, 128 + 24 * 3 + 9);
-  moveTo(320, 240);
-  drawTo(400, 240);
-  drawTo(400, 320);
-  drawTo(320, 320);
-  drawTo(320, 240);
-  ORDFUN(8, 11, 0);
-  colour(31);
-  moveTo(430, 250);
-  for (int k = 1; k <= 5; ++k)
-    drawTo(430 + 35 * std::sin(k * 1.2566F), 285 + 35 * std::cos(k * 1.2566F + 3.14159F));
-  // Pixel rows: a band of the first twenty colours.
-  for (int row = 0; row < 24; ++row) {
-    std::vector<std::uint32_t> d = {10, static_cast<std::uint32_t>(150 - row)};
-    for (int i = 0; i < 120; ++i) d.push_back(static_cast<std::uint32_t>((i / 6 + row / 8) % 20));
-    ORDDAT(11, 6, d, static_cast<int>(d.size()));
+  // A solid triangle, a hollow pentagon, a square of pattern style 5 and a
+  // band of pattern style 8.
+  COTIND(30);
+  const std::array<float, 3> tx = {210, 300, 240}, ty = {230, 250, 340};
+  POLY(tx, ty, 3, 1);
+  COTIND(31);
+  std::array<float, 5> px{}, py{};
+  for (int k = 0; k < 5; ++k) {
+    px[static_cast<std::size_t>(k)] = 430 + 35 * std::sin(k * 1.2566F);
+    py[static_cast<std::size_t>(k)] = 285 - 35 * std::cos(k * 1.2566F);
   }
+  POLY(px, py, 5, 2);
+  COTIND(3);
+  const std::array<float, 4> qx = {320, 400, 400, 320}, qy = {240, 240, 320, 320};
+  POLY(qx, qy, 4, 5);
+  COTIND(1);
+  const std::array<float, 4> bx = {10, 130, 130, 10}, by = {127, 127, 150, 150};
+  POLY(bx, by, 4, 8);
   // Device text: upright, climbing, up, upside down; fonts of the face table.
-  colour(1);
+  COTIND(1);
   write("Courier New 0: Hello", 150, 120, 200, 0, 20, 0);
-  colour(32);
+  COTIND(32);
   write("Arial Bold 5", 160, 20, 140, 30, 18, 5);
-  colour(4);
+  COTIND(4);
   write("Times Italic 10", 455, 20, 120, 90, 20, 10);
-  colour(6);
+  COTIND(6);
   write("Upside down", 300, 180, 100, 180, 16, 2);
   ORDFUN(8, 12, 2);
-  colour(1);
+  COTIND(1);
   write("National: [\\]{|}", 150, 90, 150, 0, 18, 1);
   ORDFUN(8, 12, 0);
 }
@@ -196,6 +187,9 @@ TEST_F(ScreenDriverX11, TestPictureOnTheScreenEqualsTheSurface) {
   const winsys::WindowId w = screenWindowTable().at(1).handle;
   EXPECT_EQ(display_->title(w), "Screen driver test");
   EXPECT_EQ(display_->windowRect(w).width(), kWidth);
+  // User coordinates are pixels: the window spans the scale (359) on both axes.
+  const float side = static_cast<float>(screenWindowTable().at(1).scale);
+  WINDW(0, side, 0, side);
   BGNPIC(1);
   drawTestPicture();
   ENDPIC();
@@ -228,14 +222,12 @@ TEST_F(ScreenDriverX11, TestPictureOnTheScreenEqualsTheSurface) {
   DRVORD();
   clearDeviceOptions();
   ASSERT_TRUE(screenWindowTable().exists(2));
+  WINDW(0, 1, 0, 1);
   BGNPIC(2);
-  const std::array<std::uint32_t, 6> unit = {real(1), real(0.5F), real(1), real(0.5F), real(1),
-                                             real(0.5F)};
-  ORDDAT(4, 11, unit, 6);
-  colour(1);
-  moveTo(0.1F, 0.1F);
-  drawTo(0.9F, 0.9F);
-  drawTo(1.9F, 0.1F);
+  COTIND(1);
+  LINE(0.1F, 0.1F, 0);
+  LINE(0.9F, 0.9F, 1);
+  LINE(1.9F, 0.1F, 1);
   ENDPIC();
   EXPECT_EQ(screenVersusSurface(2), std::vector<std::string>{});
   EXPECT_TRUE(display_->writePng(screenWindowTable().at(2).handle,
