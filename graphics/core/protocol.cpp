@@ -10,7 +10,7 @@
 #include "graphics/core/segments.h"
 #include "graphics/drivers/command_file.h"
 #include "graphics/drivers/null_device.h"
-#include "graphics/drivers/screen/screen_driver.h"
+#include "graphics/drivers/screen/windrv.h"
 #include "graphics/drivers/stubs.h"
 
 namespace trevan {

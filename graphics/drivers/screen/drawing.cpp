@@ -325,8 +325,8 @@ void pixelRow(DrawingState& s, const DrawingTarget& t, const OrderBlock& order) 
   flushPolyline(s, t);
   const int count = dataCount(order) - 2;
   if (!t.cr || count <= 0) return;
-  const int x = intData(order, 1);
-  const int row = t.topRow - intData(order, 2);
+  const int x = truncatePixel(intData(order, 1));
+  const int row = t.topRow - truncatePixel(intData(order, 2));
   const int unit = std::max(t.penUnit, 1);
   if (s.lockMode != 0) {
     setSource(t.cr, colourOf(s.colours, s.windowColour));

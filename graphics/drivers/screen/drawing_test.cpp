@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -356,6 +357,10 @@ TEST_F(ScreenDrawing, PixelRows) {
   EXPECT_EQ(at(1, 40), kRed);
   EXPECT_EQ(at(102, 40), kBlue);  // pixel 122, the last
   EXPECT_EQ(at(103, 40), kBlack);
+  // Rows far outside the window draw nothing there.
+  order(ow(11, 6, 4), {word(INT32_MAX), word(INT32_MIN), word(2), word(2)});
+  order(ow(11, 6, 4), {word(INT32_MIN), word(INT32_MAX), word(2), word(2)});
+  EXPECT_EQ(at(0, 0), kBlack);
   // Under a colour lock a row is one line in the window's colour.
   order(ow(11, 6, 5), {word(10), word(50), word(2), word(2), word(2)});
   order(ow(13, 3, 1));

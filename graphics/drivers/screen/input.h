@@ -6,7 +6,9 @@
 // The window table (window_table.h) holds what the input side shares with
 // the rest of the driver: each window's state, cursor shape and client
 // size, the current and selected windows, and the list of windows that take
-// part in input.
+// part in input. What was drawn reaches the screen at the end of a segment
+// and at an update; a wait inside a segment draws the pending polyline and
+// shows the windows (presentWindows) before it waits.
 #pragma once
 
 #include "graphics/core/protocol.h"

@@ -22,6 +22,7 @@
 
 #include "graphics/core/protocol.h"
 #include "graphics/drivers/screen/drawing.h"
+#include "graphics/drivers/screen/windrv.h"
 #include "platform/winsys.h"
 
 namespace trevan {
@@ -57,9 +58,6 @@ struct ScreenDevice {
 ScreenDevice& screenDevice();
 // Forgets the device and its windows (destroying none). For tests.
 void resetScreenDriverForTests();
-
-// The driver's entry: 2 executes the order, 4 the control.
-void WINDRV(int function, OrderBlock& order, ControlBlock& control);
 
 // ScreenCharacteristics: the 27 integers of control 65 for the device as opened.
 std::array<int, kScreenIntegers> screenCharacteristicIntegers(const ScreenDevice& device);

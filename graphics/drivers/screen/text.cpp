@@ -77,7 +77,7 @@ void placeText(DrawingState& s, const DrawingTarget& t, const fonts::ScaledFont&
   const int ascent = s.fontCache.metrics.ascent;
   int x = truncatePixel(rx);
   int cellTop = t.topRow - truncatePixel(ry) - ascent;
-  x -= static_cast<int>(static_cast<long long>(width) * static_cast<int>(s.alignment * 1000) / 1000);
+  x -= static_cast<int>(static_cast<long long>(width) * truncatePixel(s.alignment * 1000.0) / 1000);
   double sine = 0, cosine = 1;
   if (g.escapement != 0) {
     const double a = g.escapement / 10.0 * std::numbers::pi / 180.0;

@@ -91,9 +91,14 @@ void parentSizeOf(const ScreenWindow& w, int& width, int& height) {
   parentSize(w.kind, w.parent, width, height);
 }
 
-// A length in percent of the smaller parent dimension, or as given.
+// Farthest a window edge or length is taken, in pixels.
+constexpr int kFarthestEdge = 1'000'000;
+
+// A length in percent of the smaller parent dimension, or as given; within
+// +-kFarthestEdge so that sums of lengths cannot overflow.
 int inPixels(int value, bool percent, int pw, int ph) {
-  return percent ? static_cast<int>(static_cast<long long>(value) * std::min(pw, ph) / 100) : value;
+  const long long v = percent ? static_cast<long long>(value) * std::min(pw, ph) / 100 : value;
+  return static_cast<int>(std::clamp<long long>(v, -kFarthestEdge, kFarthestEdge));
 }
 
 // Window state after the program showed, moved or resized a window: 0, or

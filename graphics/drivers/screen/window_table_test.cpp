@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 
 #include "graphics/core/devices.h"
 #include "graphics/core/protocol.h"
@@ -222,6 +223,10 @@ TEST_F(ScreenWindows, MovesMeasureFromTheNamedCornerOfTheParent) {
     EXPECT_EQ(windowOrder(7, 2, {word(c.x), word(c.y), word(c.percent), word(c.corner)}), 0);
     EXPECT_EQ(rectOf(2), c.expected) << c.corner;
   }
+  // Lengths far out of any screen are taken as a million pixels at most.
+  EXPECT_EQ(windowOrder(7, 2, {word(INT32_MIN), word(INT32_MAX), word(1), word(2)}), 0);
+  EXPECT_EQ(rectOf(2).left, 399 + 1000000 - 40);
+  EXPECT_EQ(windowOrder(7, 2, {word(INT32_MAX), word(INT32_MAX), word(0), word(3)}), 0);
   // A top-level window moves on the screen (1023 x 767 less one).
   EXPECT_EQ(windowOrder(7, 1, {word(5), word(6), word(1), word(3)}), 0);
   EXPECT_EQ(rectOf(1), (winsys::Rect{1023 - 5 - 400, 6, 1023 - 5, 306}));
