@@ -8,6 +8,7 @@
 #include "graphics/core/errors.h"
 #include "graphics/core/piccode.h"
 #include "graphics/core/segments.h"
+#include "graphics/drivers/buffer_driver.h"
 #include "graphics/drivers/null_device.h"
 #include "graphics/drivers/stubs.h"
 
@@ -70,6 +71,7 @@ DriverEntry builtInDriver(int driverType) {
     case DriverKind::Stub:
       return stubDriverEntry(type);
     case DriverKind::Buffer:
+      return BUFDRV;
     case DriverKind::Printer:
     case DriverKind::CommandFile:
     case DriverKind::Screen:
