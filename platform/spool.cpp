@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
-
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,10 @@ namespace trevan::spool {
 
 namespace {
 
-// The spooler program of this run.
+// The spooler of this run.
 struct SpoolState {
-  std::string program = "lp";  // run to hand a file to a printer
+  std::string program = "lp";                    // run to hand a file to a printer
+  std::function<bool(const SpoolJob&)> capture;  // takes jobs in place of the spooler (tests)
 };
 
 SpoolState& state() {
@@ -32,8 +35,12 @@ SpoolState& state() {
 }  // namespace
 
 bool printFile(std::string_view printer, std::string_view title, std::string_view path) {
-  std::vector<std::string> args{state().program, "-d", std::string(printer), "-t",
-                                std::string(title), "--", std::string(path)};
+  std::vector<std::string> args{state().program};
+  if (!printer.empty()) {
+    args.push_back("-d");
+    args.push_back(std::string(printer));
+  }
+  args.insert(args.end(), {"-t", std::string(title), "--", std::string(path)});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -53,8 +60,34 @@ bool printFile(std::string_view printer, std::string_view title, std::string_vie
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool printPostScript(std::string_view printer, std::string_view title,
+                     std::string_view postscript) {
+  if (state().capture)
+    return state().capture(SpoolJob{std::string(printer), std::string(title),
+                                    std::string(postscript)});
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/trevan-print-XXXXXX";
+  const int fd = mkstemp(path.data());
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < postscript.size()) {
+    const ssize_t n = write(fd, postscript.data() + done, postscript.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool written = close(fd) == 0 && done == postscript.size();
+  const bool ok = written && printFile(printer, title, path);
+  std::remove(path.c_str());
+  return ok;
+}
+
 void setSpoolerForTests(std::string_view program) {
   state().program = program.empty() ? std::string("lp") : std::string(program);
+}
+
+void captureJobsForTests(std::function<bool(const SpoolJob&)> capture) {
+  state().capture = std::move(capture);
 }
 
 }  // namespace trevan::spool

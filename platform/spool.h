@@ -1,16 +1,34 @@
 // Handing a finished print file to the system's print spooler.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace trevan::spool {
 
-// Sends the file at `path` to printer `printer` with the job title `title`
-// through lp, without a shell between; waits for lp. True when lp took it.
+// Sends the file at `path` to printer `printer` (empty: the spooler's
+// default destination) with the job title `title` through lp, without a
+// shell between; waits for lp. True when lp took it.
 bool printFile(std::string_view printer, std::string_view title, std::string_view path);
+
+// Sends a PostScript document held in memory as printFile does, through a
+// temporary file that is removed afterwards.
+bool printPostScript(std::string_view printer, std::string_view title,
+                     std::string_view postscript);
 
 // Replaces the spooler program (tests use a script of their own); empty
 // restores "lp".
 void setSpoolerForTests(std::string_view program);
+
+// A print job as the spooler would get it.
+struct SpoolJob {
+  std::string printer;     // destination, empty for the default one
+  std::string title;       // job title
+  std::string postscript;  // the document
+};
+// Hands every job of printPostScript to `capture` instead of the spooler
+// (its answer is the result); an empty function restores the spooler.
+void captureJobsForTests(std::function<bool(const SpoolJob&)> capture);
 
 }  // namespace trevan::spool

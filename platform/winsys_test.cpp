@@ -1,22 +1,26 @@
-// Tests of the window-system layer: the in-memory display (window table,
-// drawing, clipping, the event queue) and the X11 display under a private
-// Xvfb server (windows on the screen, close requests, a screenshot).
+// Tests of the window-system layer on the in-memory display: the window
+// table with child windows, the cairo surfaces and what is drawn on them,
+// fonts, the event queue and the scripted user, echo, cursor, clipboard and
+// the fatal-error hook.
 #include "platform/winsys.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/test_files.h"
 #include "platform/winsys_memory.h"
-#include "platform/xvfb_test_support.h"
 
 namespace trevan::winsys {
 namespace {
 
 constexpr Color kRed = rgb(255, 0, 0);
 constexpr Color kWhite = rgb(255, 255, 255);
+constexpr Color kBlack = rgb(0, 0, 0);
 
 TEST(WinsysMemory, HandlesAreSmallIntegersReusedAfterDestroy) {
   MemoryDisplay d;
@@ -27,13 +31,72 @@ TEST(WinsysMemory, HandlesAreSmallIntegersReusedAfterDestroy) {
   d.destroyWindow(a);
   EXPECT_FALSE(d.exists(a));
   EXPECT_EQ(d.title(a), "");
+  EXPECT_EQ(d.surface(a), nullptr);
   const WindowId c = d.createWindow(WindowRole::Tooltip, "c", Rect{0, 0, 5, 5}, kWhite, nullptr);
   EXPECT_EQ(c, 1);
   EXPECT_EQ(d.role(c), WindowRole::Tooltip);
   EXPECT_EQ(d.windows(), (std::vector<WindowId>{1, 2}));
 }
 
-TEST(WinsysMemory, MovingKeepsTheTopLeftPictureAndFillsTheRest) {
+TEST(WinsysMemory, ScreenHasPixelsMillimetresAndDepth) {
+  MemoryDisplay d;
+  const ScreenInfo s = d.screen();
+  EXPECT_EQ(s.width, 1024);
+  EXPECT_EQ(s.height, 768);
+  EXPECT_EQ(s.widthMm, 271);
+  EXPECT_EQ(s.heightMm, 203);
+  EXPECT_EQ(s.depth, 24);
+  EXPECT_EQ(d.desktop(), (Rect{0, 0, 1024, 768}));
+  EXPECT_EQ(d.dotsPerInchY(), 96);
+}
+
+TEST(WinsysMemory, ChildWindowsLiveInTheirParentAndGoWithIt) {
+  MemoryDisplay d;
+  const WindowId top = d.createWindow(WindowRole::TopLevel, "top", Rect{10, 10, 210, 110}, kWhite, nullptr);
+  WindowSpec spec;
+  spec.parent = top;
+  spec.client = Rect{20, 30, 70, 60};
+  spec.border = true;
+  const WindowId child = d.createWindow(spec, nullptr);
+  spec.parent = child;
+  spec.client = Rect{1, 1, 11, 11};
+  spec.border = false;
+  const WindowId grandchild = d.createWindow(spec, nullptr);
+  ASSERT_NE(child, 0);
+  ASSERT_NE(grandchild, 0);
+  EXPECT_EQ(d.parent(child), top);
+  EXPECT_EQ(d.parent(grandchild), child);
+  EXPECT_EQ(d.parent(top), 0);
+  EXPECT_TRUE(d.hasBorder(child));
+  EXPECT_EQ(d.windowRect(child), (Rect{20, 30, 70, 60}));  // in the parent's coordinates
+  EXPECT_EQ(d.surfaceRect(child), (Rect{0, 0, 50, 30}));
+  // A child window cannot be minimised: it is hidden.
+  d.show(child, ShowState::Minimised);
+  EXPECT_EQ(d.showState(child), ShowState::Hidden);
+  // A parent that does not exist gives no window.
+  spec.parent = 99;
+  EXPECT_EQ(d.createWindow(spec, nullptr), 0);
+  d.destroyWindow(top);
+  EXPECT_TRUE(d.windows().empty());
+}
+
+TEST(WinsysMemory, RaiseAndAnnounce) {
+  MemoryDisplay d;
+  std::vector<Event> ownerSaw;
+  const WindowId owner = d.createWindow(WindowRole::Owner, "owner", Rect{0, 0, 1, 1}, kWhite,
+                                        [&ownerSaw](const Event& e) { ownerSaw.push_back(e); });
+  const WindowId a = d.createWindow(WindowRole::TopLevel, "a", Rect{0, 0, 10, 10}, kWhite, nullptr);
+  const WindowId b = d.createWindow(WindowRole::TopLevel, "b", Rect{0, 0, 10, 10}, kWhite, nullptr);
+  d.raise(a);
+  EXPECT_EQ(d.stacking(0), (std::vector<WindowId>{owner, b, a}));
+  d.announce(owner, b);
+  ASSERT_EQ(ownerSaw.size(), 1u);  // at once, not through the queue
+  EXPECT_EQ(ownerSaw[0].kind, EventKind::NewWindow);
+  EXPECT_EQ(ownerSaw[0].subject, b);
+  EXPECT_EQ(d.groupOf(b), owner);
+}
+
+TEST(WinsysMemory, MovingGrowsTheSurfaceKeepingTheTopLeftPicture) {
   MemoryDisplay d;
   const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{5, 5, 15, 15}, kWhite, nullptr);
   d.fillRect(w, Rect{0, 0, 10, 10}, kRed);
@@ -44,9 +107,24 @@ TEST(WinsysMemory, MovingKeepsTheTopLeftPictureAndFillsTheRest) {
   EXPECT_EQ(d.countOtherThan(w, Rect{0, 0, 20, 20}, kWhite), 100);
 }
 
+TEST(WinsysMemory, SurfaceIsTheLargerOfOldAndNewOnEachAxis) {
+  // Growing one side and shrinking the other must not crop the picture the
+  // shrunk side still holds.
+  MemoryDisplay d;
+  const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 40, 30}, kWhite, nullptr);
+  d.fillRect(w, Rect{30, 20, 40, 30}, kRed);  // bottom right corner
+  d.moveWindow(w, Rect{0, 0, 60, 10});
+  EXPECT_EQ(d.surfaceRect(w), (Rect{0, 0, 60, 30}));
+  d.moveWindow(w, Rect{0, 0, 40, 30});
+  EXPECT_EQ(d.pixel(w, 35, 25), kRed);
+  EXPECT_EQ(d.countOtherThan(w, Rect{0, 0, 60, 30}, kWhite), 100);
+  // The caller may cut it back.
+  d.setSurfaceSize(w, 35, 25);
+  EXPECT_EQ(d.surfaceRect(w), (Rect{0, 0, 35, 25}));
+  EXPECT_EQ(d.countOtherThan(w, Rect{0, 0, 60, 30}, kWhite), 25);
+}
+
 TEST(WinsysMemory, AWindowNeverDrawnOnReadsAsItsBackgroundAtAnySize) {
-  // The backing store is made on the first drawing; before that, and across
-  // a resize, the window reads as its background.
   MemoryDisplay d;
   const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 10, 10}, kWhite, nullptr);
   EXPECT_EQ(d.pixel(w, 3, 3), kWhite);
@@ -70,28 +148,82 @@ TEST(WinsysMemory, ClipLimitsDrawingUntilCleared) {
   EXPECT_EQ(d.countOtherThan(w, Rect{0, 10, 20, 11}, kWhite), 20);
 }
 
-TEST(WinsysMemory, PolygonFillCoversItsInside) {
+TEST(WinsysMemory, LinesAndFillsHaveExactPixels) {
   MemoryDisplay d;
   const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 20, 20}, kWhite, nullptr);
-  d.fillPolygon(w, std::vector<Point>{{2, 2}, {12, 2}, {12, 12}, {2, 12}}, kRed);
-  EXPECT_EQ(d.countOtherThan(w, Rect{0, 0, 20, 20}, kWhite), 100);
-  EXPECT_EQ(d.pixel(w, 2, 2), kRed);
-  EXPECT_EQ(d.pixel(w, 12, 12), kWhite);
+  // A one-pixel line covers its end points and nothing beside it.
+  d.drawLines(w, std::vector<Point>{{2, 5}, {8, 5}, {8, 9}}, kBlack, 1, LineStyle::Solid);
+  EXPECT_EQ(d.countOtherThan(w, Rect{0, 0, 20, 20}, kWhite), 7 + 4);
+  EXPECT_EQ(d.pixel(w, 2, 5), kBlack);
+  EXPECT_EQ(d.pixel(w, 8, 9), kBlack);
+  EXPECT_EQ(d.pixel(w, 9, 5), kWhite);
+  // A polygon covers the pixels inside its corners, with no grey edge.
+  const WindowId p = d.createWindow(WindowRole::TopLevel, "p", Rect{0, 0, 20, 20}, kWhite, nullptr);
+  d.fillPolygon(p, std::vector<Point>{{2, 2}, {12, 2}, {12, 12}, {2, 12}}, kRed);
+  EXPECT_EQ(d.countOtherThan(p, Rect{0, 0, 20, 20}, kWhite), 100);
+  EXPECT_EQ(d.countOtherThan(p, Rect{2, 2, 12, 12}, kRed), 0);
+  // Even-odd: the middle of a doubled square stays empty.
+  const WindowId e = d.createWindow(WindowRole::TopLevel, "e", Rect{0, 0, 20, 20}, kWhite, nullptr);
+  d.fillPolygon(e, std::vector<Point>{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {2, 2}, {8, 2},
+                                      {8, 8}, {2, 8}, {2, 2}},
+                kRed);
+  EXPECT_EQ(d.pixel(e, 5, 5), kWhite);
+  EXPECT_EQ(d.pixel(e, 1, 5), kRed);
 }
 
-TEST(WinsysMemory, FontsHaveFixedMetrics) {
+TEST(WinsysMemory, DriversDrawOnTheSurfaceWithCairo) {
   MemoryDisplay d;
-  const FontId f = d.openFont(FontSpec{"Courier New", 11, true, false, false, 0});
-  const FontMetrics m = d.metrics(f);
-  EXPECT_EQ(m.height, 11);
-  EXPECT_EQ(m.ascent + m.descent, 11);
-  EXPECT_EQ(m.averageWidth, 6);
-  EXPECT_EQ(d.textWidth(f, "abcd"), 24);
-  const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 40, 20}, kWhite, nullptr);
-  d.drawText(w, f, 0, 12, "a b", kRed);
-  EXPECT_GT(d.countOtherThan(w, Rect{0, 0, 6, 20}, kWhite), 0);   // "a"
-  EXPECT_EQ(d.countOtherThan(w, Rect{6, 0, 12, 20}, kWhite), 0);  // the blank
-  EXPECT_GT(d.countOtherThan(w, Rect{12, 0, 18, 20}, kWhite), 0); // "b"
+  const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 30, 20}, kWhite, nullptr);
+  cairo_surface_t* s = d.surface(w);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(cairo_image_surface_get_width(s), 30);
+  EXPECT_EQ(cairo_image_surface_get_format(s), CAIRO_FORMAT_RGB24);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_rectangle(cr, 10, 5, 4, 3);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  d.present(w);
+  EXPECT_EQ(d.pixel(w, 10, 5), rgb(0, 0, 255));
+  EXPECT_EQ(d.countOtherThan(w, Rect{0, 0, 30, 20}, kWhite), 12);
+}
+
+TEST(WinsysMemory, FontsComeFromFontconfigAndMeasureAsTheyDraw) {
+  MemoryDisplay d;
+  const FontId mono = d.openFont(FontSpec{"Courier New", 13, true, false, false, 0});
+  const FontMetrics m = d.metrics(mono);
+  EXPECT_GT(m.ascent, 8);
+  EXPECT_GT(m.descent, 1);
+  EXPECT_EQ(m.height, m.ascent + m.descent);
+  // A fixed-pitch face: every character advances by the same width.
+  const int one = d.textWidth(mono, "M");
+  EXPECT_GT(one, 5);
+  EXPECT_EQ(d.textWidth(mono, "iiii"), 4 * one);
+  EXPECT_EQ(d.textWidth(mono, "MMMM"), 4 * one);
+  EXPECT_EQ(d.textWidth(mono, ""), 0);
+  // Sized by its cell: ascent plus descent as asked.
+  FontSpec cell{"Arial", 30, false, false, false, 0, true};
+  const FontMetrics mc = d.metrics(d.openFont(cell));
+  EXPECT_NEAR(mc.ascent + mc.descent, 30, 1);
+  // Ink lies in the cells of the characters drawn, not in the blank's.
+  const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 60, 30}, kWhite, nullptr);
+  d.drawText(w, mono, 0, 20, "a b", kBlack);
+  EXPECT_GT(d.countOtherThan(w, Rect{0, 0, one, 30}, kWhite), 5);
+  EXPECT_EQ(d.countOtherThan(w, Rect{one + 1, 0, 2 * one - 1, 30}, kWhite), 0);
+  EXPECT_GT(d.countOtherThan(w, Rect{2 * one, 0, 3 * one, 30}, kWhite), 5);
+  EXPECT_EQ(d.countOtherThan(w, Rect{0, 20 + m.descent + 1, 60, 30}, kWhite), 0);
+}
+
+TEST(WinsysMemory, TurnedTextRunsUpwards) {
+  MemoryDisplay d;
+  const FontId up = d.openFont(FontSpec{"Arial", 16, false, false, false, 900});
+  const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 40, 100}, kWhite, nullptr);
+  d.drawText(w, up, 20, 90, "HHHH", kBlack);
+  // Upwards from (20, 90), the glyphs lying left of the base line.
+  EXPECT_GT(d.countOtherThan(w, Rect{4, 40, 20, 90}, kWhite), 50);
+  EXPECT_EQ(d.countOtherThan(w, Rect{0, 91, 40, 100}, kWhite), 0);
+  EXPECT_EQ(d.countOtherThan(w, Rect{22, 0, 40, 100}, kWhite), 0);
+  EXPECT_NEAR(d.textWidth(up, "HHHH"), d.textWidth(d.openFont(FontSpec{"Arial", 16}), "HHHH"), 1);
 }
 
 TEST(WinsysMemory, PeekLeavesEventsQueuedAndTakePicksTheMatch) {
@@ -119,6 +251,36 @@ TEST(WinsysMemory, PeekLeavesEventsQueuedAndTakePicksTheMatch) {
   EXPECT_FALSE(d.nextEvent(next, true));
 }
 
+TEST(WinsysMemory, ScriptedEventsHappenOnePerWait) {
+  MemoryDisplay d;
+  const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 40, 30}, kWhite, nullptr);
+  Event key{EventKind::Char, w};
+  key.ch = 'a';
+  d.script(key);
+  Event resize{EventKind::Resize, w};
+  resize.width = 60;
+  resize.height = 20;
+  d.script(resize);
+  Event e;
+  // Not before the program waits: a look into the queue finds nothing.
+  EXPECT_FALSE(d.peekEvent([](const Event&) { return true; }, e));
+  EXPECT_FALSE(d.nextEvent(e, false));
+  ASSERT_TRUE(d.nextEvent(e, true));
+  EXPECT_EQ(e.kind, EventKind::Char);
+  EXPECT_EQ(d.scriptedLeft(), 1u);
+  ASSERT_TRUE(d.nextEvent(e, true));
+  EXPECT_EQ(e.kind, EventKind::Resize);
+  // The user's resize changed the window and grew its surface.
+  EXPECT_EQ(d.windowRect(w), (Rect{0, 0, 60, 20}));
+  EXPECT_EQ(d.surfaceRect(w), (Rect{0, 0, 60, 30}));
+  EXPECT_FALSE(d.nextEvent(e, true));
+  // A scripted destruction takes the window away and tells of it.
+  d.script(Event{EventKind::Destroyed, w});
+  ASSERT_TRUE(d.nextEvent(e, true));
+  EXPECT_EQ(e.kind, EventKind::Destroyed);
+  EXPECT_FALSE(d.exists(w));
+}
+
 TEST(WinsysMemory, CloseRequestArrivesThroughTheQueueAndDestroyDropsQueuedEvents) {
   MemoryDisplay d;
   const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 10, 10}, kWhite, nullptr);
@@ -132,11 +294,51 @@ TEST(WinsysMemory, CloseRequestArrivesThroughTheQueueAndDestroyDropsQueuedEvents
   EXPECT_FALSE(d.nextEvent(e, false));
 }
 
+TEST(WinsysMemory, EchoCursorPointerClipboardAndErrorsAreState) {
+  MemoryDisplay d;
+  const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 50, 50}, kWhite, nullptr);
+  d.fillRect(w, Rect{0, 0, 50, 50}, kRed);
+  const Overlay band{OverlayKind::Rectangle, Point{5, 5}, Point{30, 20}};
+  d.setOverlay(w, band);
+  EXPECT_EQ(d.overlay(w), band);
+  EXPECT_EQ(d.countOtherThan(w, Rect{0, 0, 50, 50}, kRed), 0);  // never in the surface
+  d.setOverlay(w, Overlay{});
+  EXPECT_EQ(d.overlay(w).kind, OverlayKind::None);
+  EXPECT_EQ(d.cursor(w), CursorShape::Arrow);
+  d.setCursor(w, CursorShape::Cross);
+  EXPECT_EQ(d.cursor(w), CursorShape::Cross);
+  d.setPointer(PointerState{w, 7, 8, kLeftDown});
+  EXPECT_EQ(d.pointer().window, w);
+  EXPECT_EQ(d.pointer().modifiers, kLeftDown);
+  EXPECT_FALSE(d.clipboardText().has_value());
+  d.setClipboardText("ab");
+  EXPECT_EQ(d.clipboardText(), "ab");
+  d.addError(WindowSystemError{3, 12, "BadWindow"});
+  EXPECT_EQ(d.takeErrors().size(), 1u);
+  EXPECT_TRUE(d.takeErrors().empty());
+  d.destroyWindow(w);
+  EXPECT_EQ(d.pointer().window, 0);
+}
+
 TEST(WinsysMemory, BoxesAndBeepsAreJournalledInOrder) {
   MemoryDisplay d;
   d.beep(440, 100);
   d.messageBox("Error", "text", BoxIcon::Stop);
-  EXPECT_EQ(d.journal(), (std::vector<std::string>{"beep 440 100", "box Error|text|3"}));
+  d.beep(0, 0);
+  EXPECT_EQ(d.journal(), (std::vector<std::string>{"beep 440 100", "box Error|text|3", "beep 0 0"}));
+}
+
+TEST(WinsysMemory, WritesTheClientAreaAsPng) {
+  MemoryDisplay d;
+  const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 30, 20}, kWhite, nullptr);
+  d.fillRect(w, Rect{0, 0, 10, 10}, kRed);
+  const testing::TempDir dir("winsys-png");
+  ASSERT_TRUE(d.writePng(w, dir.file("w.png")));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(dir.file("w.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 30);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 20);
+  cairo_surface_destroy(png);
 }
 
 TEST(Winsys, OpenDisplayWithoutScreenWantedIsInMemory) {
@@ -149,73 +351,25 @@ TEST(Winsys, OpenDisplayWithoutScreenWantedIsInMemory) {
   EXPECT_EQ(currentDisplay(), nullptr);
 }
 
-// ---- X11 under Xvfb -------------------------------------------------------
-
-class WinsysX11 : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!testing::onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    server_ = std::make_unique<testing::Xvfb>();
-    if (!server_->running()) GTEST_SKIP() << "Xvfb did not start";
-    display_ = openX11Display();
-    if (!display_) GTEST_SKIP() << "no X support in this build";
-  }
-  void TearDown() override {
-    display_.reset();
-    server_.reset();
-  }
-  std::unique_ptr<testing::Xvfb> server_;
-  std::unique_ptr<Display> display_;
-};
-
-TEST_F(WinsysX11, WindowShowsItsBackingStoreAndKeepsItsPlace) {
-  Display& d = *display_;
-  EXPECT_TRUE(d.isScreen());
-  EXPECT_EQ(d.desktop(), (Rect{0, 0, 1024, 768}));
-  const WindowId w =
-      d.createWindow(WindowRole::TopLevel, "winsys test", Rect{50, 60, 250, 160}, kWhite, nullptr);
-  ASSERT_NE(w, 0);
-  d.fillRect(w, Rect{0, 0, 100, 100}, kRed);
-  const FontId f = d.openFont(FontSpec{"Courier New", 14, true, false, false, 0});
-  ASSERT_NE(f, 0);
-  EXPECT_GT(d.textWidth(f, "hello"), 0);
-  EXPECT_GT(d.metrics(f).height, 0);
-  d.drawText(w, f, 110, 50, "hello", rgb(0, 0, 0));
-  d.show(w, ShowState::Normal);
-  d.present(w);
-  EXPECT_EQ(d.windowRect(w), (Rect{50, 60, 250, 160}));
-  EXPECT_EQ(d.title(w), "winsys test");
-
-  const testing::TempDir shots("winsys");
-  const auto shot =
-      testing::takeScreenshot(server_->display(), "winsys test", shots.file("shot.xwd"));
-  ASSERT_TRUE(shot.has_value());
-  EXPECT_EQ(shot->width, 200);
-  EXPECT_EQ(shot->height, 100);
-  EXPECT_EQ(shot->at(10, 10), kRed);
-  EXPECT_EQ(shot->at(190, 90), kWhite);
-  int dark = 0;
-  for (int y = 30; y < 60; ++y)
-    for (int x = 105; x < 200; ++x)
-      if (shot->at(x, y) != kWhite) ++dark;
-  EXPECT_GT(dark, 20);  // the text was drawn
-}
-
-TEST_F(WinsysX11, CloseRequestComesBackAsAnEvent) {
-  Display& d = *display_;
-  const WindowId w =
-      d.createWindow(WindowRole::TopLevel, "close me", Rect{10, 10, 60, 60}, kWhite, nullptr);
-  d.show(w, ShowState::Normal);
-  d.requestClose(w);
-  Event e;
-  bool closed = false;
-  for (int i = 0; i < 50 && !closed; ++i)
-    if (d.nextEvent(e, true) && e.kind == EventKind::CloseRequest && e.window == w) closed = true;
-  EXPECT_TRUE(closed);
-  d.moveWindow(w, Rect{20, 30, 120, 90});
-  EXPECT_EQ(d.windowRect(w), (Rect{20, 30, 120, 90}));
-  d.destroyWindow(w);
-  EXPECT_FALSE(d.exists(w));
+TEST(WinsysDeathTest, AFatalErrorEndsTheRunThroughTheHookWithExitCodeOne) {
+  EXPECT_EXIT(fatalWindowSystemError("Lost the connection to the X display :9"),
+              ::testing::ExitedWithCode(1), "Lost the connection to the X display :9");
+  EXPECT_EXIT(
+      {
+        setFatalErrorHook([](std::string_view report) {
+          std::fprintf(stderr, "REPORT %.*s\n", static_cast<int>(report.size()), report.data());
+          std::exit(1);
+        });
+        fatalWindowSystemError("gone");
+      },
+      ::testing::ExitedWithCode(1), "REPORT gone");
+  // A hook that returns does not keep the run alive.
+  EXPECT_EXIT(
+      {
+        setFatalErrorHook([](std::string_view) {});
+        fatalWindowSystemError("still gone");
+      },
+      ::testing::ExitedWithCode(1), "still gone");
 }
 
 }  // namespace

@@ -1,299 +1,87 @@
-// The X11 display: Xlib windows whose background is their backing pixmap,
-// Xft fonts, and X events turned into Events.
+// The X11 display: the X adapter. It makes windows, copies their cairo
+// surfaces to them, shows the inverted echo over them and turns X events
+// into Events; every picture is drawn by the shared cairo code.
 //
-// Each window's backing store is a server-side pixmap set as the window's
-// background, so the X server repaints exposed parts by itself: the program
-// need not be handling events for its windows to look right. Drawing goes
-// into the pixmap; present() clears the window, which shows the pixmap.
-// This is the only file that includes the X headers. The program is not
-// linked with the X libraries: they are loaded when a display is opened.
+// Each window's picture reaches the server as a pixmap that is also the
+// window's background, so the X server repaints uncovered parts by itself,
+// from the last presented picture, even while the program is busy and reads
+// no events: present() copies a rectangle of the surface into the pixmap and
+// clears that part of the window. The echo is drawn straight on the window
+// with an inverting graphics context and drawn again in every exposed part,
+// so it never reaches the pixmap or the surface.
+//
+// Errors the server reports for our requests are recorded for the program
+// to fetch; a lost connection ends the run through the fatal hook.
+// This is the only file that includes the X headers.
 #include "platform/winsys.h"
-
-#ifdef TREVAN_HAVE_X11
 
 namespace trevan::winsys {
 // Our event kinds whose names Xlib's macros take over.
 inline constexpr EventKind kPress = EventKind::ButtonPress;
 inline constexpr EventKind kRelease = EventKind::ButtonRelease;
+inline constexpr EventKind kExpose = EventKind::Expose;
 }  // namespace trevan::winsys
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
-#include <X11/Xft/Xft.h>
-#include <dlfcn.h>
+#include <cairo-xlib.h>
+#include <cairo.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <type_traits>
+#include <cstdlib>
+#include <map>
 #include <unordered_map>
+#include <utility>
 
-// Xlib's macro would shadow our enumerators of the same name.
+#include "platform/fonts.h"
+
+// Xlib's macros would shadow our names.
 #undef None
-
-namespace trevan::winsys {
-
-namespace {
-
-// The entry points of the X, Xft and fontconfig libraries this file calls.
-// They are looked up when a display is first opened, so a run that never
-// opens one does not load the libraries at all; a system without them
-// simply has no X display.
-struct XLibrary {
-  bool tried = false;   // loading was attempted
-  bool loaded = false;  // every entry point below was found
-  decltype(&::XAllocColor) XAllocColor = nullptr;  // Xlib's XAllocColor
-  decltype(&::XAllocSizeHints) XAllocSizeHints = nullptr;  // Xlib's XAllocSizeHints
-  decltype(&::XAllocWMHints) XAllocWMHints = nullptr;  // Xlib's XAllocWMHints
-  decltype(&::XBell) XBell = nullptr;  // Xlib's XBell
-  decltype(&::XChangeKeyboardControl) XChangeKeyboardControl = nullptr;  // Xlib's XChangeKeyboardControl
-  decltype(&::XChangeProperty) XChangeProperty = nullptr;  // Xlib's XChangeProperty
-  decltype(&::XClearWindow) XClearWindow = nullptr;  // Xlib's XClearWindow
-  decltype(&::XCloseDisplay) XCloseDisplay = nullptr;  // Xlib's XCloseDisplay
-  decltype(&::XCopyArea) XCopyArea = nullptr;  // Xlib's XCopyArea
-  decltype(&::XCreateGC) XCreateGC = nullptr;  // Xlib's XCreateGC
-  decltype(&::XCreatePixmap) XCreatePixmap = nullptr;  // Xlib's XCreatePixmap
-  decltype(&::XCreateWindow) XCreateWindow = nullptr;  // Xlib's XCreateWindow
-  decltype(&::XDestroyWindow) XDestroyWindow = nullptr;  // Xlib's XDestroyWindow
-  decltype(&::XDrawLines) XDrawLines = nullptr;  // Xlib's XDrawLines
-  decltype(&::XDrawPoint) XDrawPoint = nullptr;  // Xlib's XDrawPoint
-  decltype(&::XFillPolygon) XFillPolygon = nullptr;  // Xlib's XFillPolygon
-  decltype(&::XFillRectangle) XFillRectangle = nullptr;  // Xlib's XFillRectangle
-  decltype(&::XFlush) XFlush = nullptr;  // Xlib's XFlush
-  decltype(&::XFree) XFree = nullptr;  // Xlib's XFree
-  decltype(&::XFreeGC) XFreeGC = nullptr;  // Xlib's XFreeGC
-  decltype(&::XFreePixmap) XFreePixmap = nullptr;  // Xlib's XFreePixmap
-  decltype(&::XGetGeometry) XGetGeometry = nullptr;  // Xlib's XGetGeometry
-  decltype(&::XGetKeyboardControl) XGetKeyboardControl = nullptr;  // Xlib's XGetKeyboardControl
-  decltype(&::XIconifyWindow) XIconifyWindow = nullptr;  // Xlib's XIconifyWindow
-  decltype(&::XInternAtom) XInternAtom = nullptr;  // Xlib's XInternAtom
-  decltype(&::XLookupString) XLookupString = nullptr;  // Xlib's XLookupString
-  decltype(&::XMapRaised) XMapRaised = nullptr;  // Xlib's XMapRaised
-  decltype(&::XMapWindow) XMapWindow = nullptr;  // Xlib's XMapWindow
-  decltype(&::XMoveResizeWindow) XMoveResizeWindow = nullptr;  // Xlib's XMoveResizeWindow
-  decltype(&::XNextEvent) XNextEvent = nullptr;  // Xlib's XNextEvent
-  decltype(&::XOpenDisplay) XOpenDisplay = nullptr;  // Xlib's XOpenDisplay
-  decltype(&::XPending) XPending = nullptr;  // Xlib's XPending
-  decltype(&::XSendEvent) XSendEvent = nullptr;  // Xlib's XSendEvent
-  decltype(&::XSetClassHint) XSetClassHint = nullptr;  // Xlib's XSetClassHint
-  decltype(&::XSetClipMask) XSetClipMask = nullptr;  // Xlib's XSetClipMask
-  decltype(&::XSetClipRectangles) XSetClipRectangles = nullptr;  // Xlib's XSetClipRectangles
-  decltype(&::XSetDashes) XSetDashes = nullptr;  // Xlib's XSetDashes
-  decltype(&::XSetErrorHandler) XSetErrorHandler = nullptr;  // Xlib's XSetErrorHandler
-  decltype(&::XSetForeground) XSetForeground = nullptr;  // Xlib's XSetForeground
-  decltype(&::XSetLineAttributes) XSetLineAttributes = nullptr;  // Xlib's XSetLineAttributes
-  decltype(&::XSetWMHints) XSetWMHints = nullptr;  // Xlib's XSetWMHints
-  decltype(&::XSetWMNormalHints) XSetWMNormalHints = nullptr;  // Xlib's XSetWMNormalHints
-  decltype(&::XSetWMProtocols) XSetWMProtocols = nullptr;  // Xlib's XSetWMProtocols
-  decltype(&::XSetWindowBackgroundPixmap) XSetWindowBackgroundPixmap = nullptr;  // Xlib's XSetWindowBackgroundPixmap
-  decltype(&::XStoreName) XStoreName = nullptr;  // Xlib's XStoreName
-  decltype(&::XSync) XSync = nullptr;  // Xlib's XSync
-  decltype(&::XTranslateCoordinates) XTranslateCoordinates = nullptr;  // Xlib's XTranslateCoordinates
-  decltype(&::XWithdrawWindow) XWithdrawWindow = nullptr;  // Xlib's XWithdrawWindow
-  decltype(&::XftColorAllocValue) XftColorAllocValue = nullptr;  // Xft's XftColorAllocValue
-  decltype(&::XftColorFree) XftColorFree = nullptr;  // Xft's XftColorFree
-  decltype(&::XftDrawChange) XftDrawChange = nullptr;  // Xft's XftDrawChange
-  decltype(&::XftDrawCreate) XftDrawCreate = nullptr;  // Xft's XftDrawCreate
-  decltype(&::XftDrawDestroy) XftDrawDestroy = nullptr;  // Xft's XftDrawDestroy
-  decltype(&::XftDrawSetClip) XftDrawSetClip = nullptr;  // Xft's XftDrawSetClip
-  decltype(&::XftDrawSetClipRectangles) XftDrawSetClipRectangles = nullptr;  // Xft's XftDrawSetClipRectangles
-  decltype(&::XftDrawString8) XftDrawString8 = nullptr;  // Xft's XftDrawString8
-  decltype(&::XftFontClose) XftFontClose = nullptr;  // Xft's XftFontClose
-  decltype(&::XftFontMatch) XftFontMatch = nullptr;  // Xft's XftFontMatch
-  decltype(&::XftFontOpenPattern) XftFontOpenPattern = nullptr;  // Xft's XftFontOpenPattern
-  decltype(&::XftTextExtents8) XftTextExtents8 = nullptr;  // Xft's XftTextExtents8
-  decltype(&::FcPatternAddDouble) FcPatternAddDouble = nullptr;  // fontconfig's FcPatternAddDouble
-  decltype(&::FcPatternAddInteger) FcPatternAddInteger = nullptr;  // fontconfig's FcPatternAddInteger
-  decltype(&::FcPatternAddMatrix) FcPatternAddMatrix = nullptr;  // fontconfig's FcPatternAddMatrix
-  decltype(&::FcPatternAddString) FcPatternAddString = nullptr;  // fontconfig's FcPatternAddString
-  decltype(&::FcPatternCreate) FcPatternCreate = nullptr;  // fontconfig's FcPatternCreate
-  decltype(&::FcPatternDestroy) FcPatternDestroy = nullptr;  // fontconfig's FcPatternDestroy
-};
-
-// The one table of entry points of the process (the libraries stay loaded).
-XLibrary& xLibrary() {
-  static XLibrary lib;
-  return lib;
-}
-
-// Loads the libraries and looks up every entry point, once. Returns whether
-// all were found.
-bool loadXLibrary() {
-  XLibrary& x = xLibrary();
-  if (x.tried) return x.loaded;
-  x.tried = true;
-  // Xft brings Xlib and fontconfig with it; the symbols are looked up in
-  // all three through its handle.
-  void* handle = ::dlopen("libXft.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return false;
-  bool found = true;
-  auto load = [handle, &found](auto& entry, const char* name) {
-    void* address = ::dlsym(handle, name);
-    entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(address);
-    found = found && address != nullptr;
-  };
-  load(x.XAllocColor, "XAllocColor");
-  load(x.XAllocSizeHints, "XAllocSizeHints");
-  load(x.XAllocWMHints, "XAllocWMHints");
-  load(x.XBell, "XBell");
-  load(x.XChangeKeyboardControl, "XChangeKeyboardControl");
-  load(x.XChangeProperty, "XChangeProperty");
-  load(x.XClearWindow, "XClearWindow");
-  load(x.XCloseDisplay, "XCloseDisplay");
-  load(x.XCopyArea, "XCopyArea");
-  load(x.XCreateGC, "XCreateGC");
-  load(x.XCreatePixmap, "XCreatePixmap");
-  load(x.XCreateWindow, "XCreateWindow");
-  load(x.XDestroyWindow, "XDestroyWindow");
-  load(x.XDrawLines, "XDrawLines");
-  load(x.XDrawPoint, "XDrawPoint");
-  load(x.XFillPolygon, "XFillPolygon");
-  load(x.XFillRectangle, "XFillRectangle");
-  load(x.XFlush, "XFlush");
-  load(x.XFree, "XFree");
-  load(x.XFreeGC, "XFreeGC");
-  load(x.XFreePixmap, "XFreePixmap");
-  load(x.XGetGeometry, "XGetGeometry");
-  load(x.XGetKeyboardControl, "XGetKeyboardControl");
-  load(x.XIconifyWindow, "XIconifyWindow");
-  load(x.XInternAtom, "XInternAtom");
-  load(x.XLookupString, "XLookupString");
-  load(x.XMapRaised, "XMapRaised");
-  load(x.XMapWindow, "XMapWindow");
-  load(x.XMoveResizeWindow, "XMoveResizeWindow");
-  load(x.XNextEvent, "XNextEvent");
-  load(x.XOpenDisplay, "XOpenDisplay");
-  load(x.XPending, "XPending");
-  load(x.XSendEvent, "XSendEvent");
-  load(x.XSetClassHint, "XSetClassHint");
-  load(x.XSetClipMask, "XSetClipMask");
-  load(x.XSetClipRectangles, "XSetClipRectangles");
-  load(x.XSetDashes, "XSetDashes");
-  load(x.XSetErrorHandler, "XSetErrorHandler");
-  load(x.XSetForeground, "XSetForeground");
-  load(x.XSetLineAttributes, "XSetLineAttributes");
-  load(x.XSetWMHints, "XSetWMHints");
-  load(x.XSetWMNormalHints, "XSetWMNormalHints");
-  load(x.XSetWMProtocols, "XSetWMProtocols");
-  load(x.XSetWindowBackgroundPixmap, "XSetWindowBackgroundPixmap");
-  load(x.XStoreName, "XStoreName");
-  load(x.XSync, "XSync");
-  load(x.XTranslateCoordinates, "XTranslateCoordinates");
-  load(x.XWithdrawWindow, "XWithdrawWindow");
-  load(x.XftColorAllocValue, "XftColorAllocValue");
-  load(x.XftColorFree, "XftColorFree");
-  load(x.XftDrawChange, "XftDrawChange");
-  load(x.XftDrawCreate, "XftDrawCreate");
-  load(x.XftDrawDestroy, "XftDrawDestroy");
-  load(x.XftDrawSetClip, "XftDrawSetClip");
-  load(x.XftDrawSetClipRectangles, "XftDrawSetClipRectangles");
-  load(x.XftDrawString8, "XftDrawString8");
-  load(x.XftFontClose, "XftFontClose");
-  load(x.XftFontMatch, "XftFontMatch");
-  load(x.XftFontOpenPattern, "XftFontOpenPattern");
-  load(x.XftTextExtents8, "XftTextExtents8");
-  load(x.FcPatternAddDouble, "FcPatternAddDouble");
-  load(x.FcPatternAddInteger, "FcPatternAddInteger");
-  load(x.FcPatternAddMatrix, "FcPatternAddMatrix");
-  load(x.FcPatternAddString, "FcPatternAddString");
-  load(x.FcPatternCreate, "FcPatternCreate");
-  load(x.FcPatternDestroy, "FcPatternDestroy");
-  x.loaded = found;
-  return found;
-}
-
-// A call of the entry point `Entry` of the loaded libraries, with the
-// parameters of that entry point (so arguments convert as in a direct call).
-template <auto Entry, typename F = std::remove_reference_t<decltype(xLibrary().*Entry)>>
-struct XEntry;
-template <auto Entry, typename R, typename... P>
-struct XEntry<Entry, R (*)(P...)> {
-  // Calls the entry point.
-  R operator()(P... args) const { return (xLibrary().*Entry)(args...); }
-};
-
-// The entry points under their own names, so the code below reads as
-// direct calls of the libraries.
-constexpr XEntry<&XLibrary::XAllocColor> XAllocColor{};
-constexpr XEntry<&XLibrary::XAllocSizeHints> XAllocSizeHints{};
-constexpr XEntry<&XLibrary::XAllocWMHints> XAllocWMHints{};
-constexpr XEntry<&XLibrary::XBell> XBell{};
-constexpr XEntry<&XLibrary::XChangeKeyboardControl> XChangeKeyboardControl{};
-constexpr XEntry<&XLibrary::XChangeProperty> XChangeProperty{};
-constexpr XEntry<&XLibrary::XClearWindow> XClearWindow{};
-constexpr XEntry<&XLibrary::XCloseDisplay> XCloseDisplay{};
-constexpr XEntry<&XLibrary::XCopyArea> XCopyArea{};
-constexpr XEntry<&XLibrary::XCreateGC> XCreateGC{};
-constexpr XEntry<&XLibrary::XCreatePixmap> XCreatePixmap{};
-constexpr XEntry<&XLibrary::XCreateWindow> XCreateWindow{};
-constexpr XEntry<&XLibrary::XDestroyWindow> XDestroyWindow{};
-constexpr XEntry<&XLibrary::XDrawLines> XDrawLines{};
-constexpr XEntry<&XLibrary::XDrawPoint> XDrawPoint{};
-constexpr XEntry<&XLibrary::XFillPolygon> XFillPolygon{};
-constexpr XEntry<&XLibrary::XFillRectangle> XFillRectangle{};
-constexpr XEntry<&XLibrary::XFlush> XFlush{};
-constexpr XEntry<&XLibrary::XFree> XFree{};
-constexpr XEntry<&XLibrary::XFreeGC> XFreeGC{};
-constexpr XEntry<&XLibrary::XFreePixmap> XFreePixmap{};
-constexpr XEntry<&XLibrary::XGetGeometry> XGetGeometry{};
-constexpr XEntry<&XLibrary::XGetKeyboardControl> XGetKeyboardControl{};
-constexpr XEntry<&XLibrary::XIconifyWindow> XIconifyWindow{};
-constexpr XEntry<&XLibrary::XInternAtom> XInternAtom{};
-constexpr XEntry<&XLibrary::XLookupString> XLookupString{};
-constexpr XEntry<&XLibrary::XMapRaised> XMapRaised{};
-constexpr XEntry<&XLibrary::XMapWindow> XMapWindow{};
-constexpr XEntry<&XLibrary::XMoveResizeWindow> XMoveResizeWindow{};
-constexpr XEntry<&XLibrary::XNextEvent> XNextEvent{};
-constexpr XEntry<&XLibrary::XOpenDisplay> XOpenDisplay{};
-constexpr XEntry<&XLibrary::XPending> XPending{};
-constexpr XEntry<&XLibrary::XSendEvent> XSendEvent{};
-constexpr XEntry<&XLibrary::XSetClassHint> XSetClassHint{};
-constexpr XEntry<&XLibrary::XSetClipMask> XSetClipMask{};
-constexpr XEntry<&XLibrary::XSetClipRectangles> XSetClipRectangles{};
-constexpr XEntry<&XLibrary::XSetDashes> XSetDashes{};
-constexpr XEntry<&XLibrary::XSetErrorHandler> XSetErrorHandler{};
-constexpr XEntry<&XLibrary::XSetForeground> XSetForeground{};
-constexpr XEntry<&XLibrary::XSetLineAttributes> XSetLineAttributes{};
-constexpr XEntry<&XLibrary::XSetWMHints> XSetWMHints{};
-constexpr XEntry<&XLibrary::XSetWMNormalHints> XSetWMNormalHints{};
-constexpr XEntry<&XLibrary::XSetWMProtocols> XSetWMProtocols{};
-constexpr XEntry<&XLibrary::XSetWindowBackgroundPixmap> XSetWindowBackgroundPixmap{};
-constexpr XEntry<&XLibrary::XStoreName> XStoreName{};
-constexpr XEntry<&XLibrary::XSync> XSync{};
-constexpr XEntry<&XLibrary::XTranslateCoordinates> XTranslateCoordinates{};
-constexpr XEntry<&XLibrary::XWithdrawWindow> XWithdrawWindow{};
-constexpr XEntry<&XLibrary::XftColorAllocValue> XftColorAllocValue{};
-constexpr XEntry<&XLibrary::XftColorFree> XftColorFree{};
-constexpr XEntry<&XLibrary::XftDrawChange> XftDrawChange{};
-constexpr XEntry<&XLibrary::XftDrawCreate> XftDrawCreate{};
-constexpr XEntry<&XLibrary::XftDrawDestroy> XftDrawDestroy{};
-constexpr XEntry<&XLibrary::XftDrawSetClip> XftDrawSetClip{};
-constexpr XEntry<&XLibrary::XftDrawSetClipRectangles> XftDrawSetClipRectangles{};
-constexpr XEntry<&XLibrary::XftDrawString8> XftDrawString8{};
-constexpr XEntry<&XLibrary::XftFontClose> XftFontClose{};
-constexpr XEntry<&XLibrary::XftFontMatch> XftFontMatch{};
-constexpr XEntry<&XLibrary::XftFontOpenPattern> XftFontOpenPattern{};
-constexpr XEntry<&XLibrary::XftTextExtents8> XftTextExtents8{};
-constexpr XEntry<&XLibrary::FcPatternAddDouble> FcPatternAddDouble{};
-constexpr XEntry<&XLibrary::FcPatternAddInteger> FcPatternAddInteger{};
-constexpr XEntry<&XLibrary::FcPatternAddMatrix> FcPatternAddMatrix{};
-constexpr XEntry<&XLibrary::FcPatternAddString> FcPatternAddString{};
-constexpr XEntry<&XLibrary::FcPatternCreate> FcPatternCreate{};
-constexpr XEntry<&XLibrary::FcPatternDestroy> FcPatternDestroy{};
-
-}  // namespace
-
-}  // namespace trevan::winsys
+#undef CursorShape
 
 namespace trevan::winsys {
 
 namespace {
 
 constexpr unsigned long kXNone = 0;
+// The 3270 keyboard's Print Screen key, which keysym.h leaves out.
+constexpr KeySym kXK3270PrintScreen = 0xFD1D;
 
-// Keeps a bad request from ending the program: the call simply has no effect.
-int ignoreXError(::Display*, XErrorEvent*) { return 0; }
+// What the X error handlers of the process know: they are plain functions,
+// so the errors and the lost connection are kept here for the display.
+struct XConnectionState {
+  std::vector<WindowSystemError> errors;  // reported errors not yet taken
+  bool lost = false;                      // the connection broke: no more X calls
+  std::string name;                       // the display's name, for the report
+};
+
+XConnectionState& xState() {
+  static XConnectionState s;
+  return s;
+}
+
+// Records an error the server reported for one of our requests.
+int recordXError(::Display* dpy, XErrorEvent* e) {
+  char text[256] = {};
+  XGetErrorText(dpy, e->error_code, text, sizeof text);
+  XConnectionState& s = xState();
+  if (s.errors.size() < 1000)
+    s.errors.push_back(WindowSystemError{e->error_code, e->request_code, text});
+  return 0;
+}
+
+// The connection to the server broke: the run ends with a fatal report.
+int lostDisplay(::Display*) {
+  XConnectionState& s = xState();
+  s.lost = true;
+  fatalWindowSystemError("Lost the connection to the X display " + s.name);
+}
 
 // Our modifier bits from an X event state.
 int modifiersOf(unsigned int state) {
@@ -324,14 +112,35 @@ int virtualKey(KeySym ks) {
     case XK_Up: return kKeyUp;
     case XK_Right: return kKeyRight;
     case XK_Down: return kKeyDown;
-    case XK_Select: return 41;
-    case XK_Print: return 42;
-    case XK_Execute: return 43;
+    case XK_Select: return kKeySelect;
+    case XK_Print: return kKeyPrint;
+    case XK_Execute: return kKeyExecute;
+    case kXK3270PrintScreen: return kKeyPrintScreen;
     case XK_Insert: return kKeyInsert;
     case XK_Delete: return kKeyDelete;
-    case XK_Help: return 47;
+    case XK_Help: return kKeyHelp;
     default: return 0;
   }
+}
+
+// The cursor-font glyph of a pointer shape.
+unsigned int cursorGlyph(CursorShape shape) {
+  switch (shape) {
+    case CursorShape::Arrow: return XC_left_ptr;
+    case CursorShape::Cross: return XC_crosshair;
+    case CursorShape::UpArrow: return XC_sb_up_arrow;
+    case CursorShape::Wait: return XC_watch;
+    case CursorShape::No: return XC_X_cursor;
+    case CursorShape::SizeNESW: return XC_bottom_left_corner;
+    case CursorShape::IBeam: return XC_xterm;
+    case CursorShape::Help: return XC_question_arrow;
+    case CursorShape::AppStarting: return XC_watch;
+    case CursorShape::SizeNWSE: return XC_bottom_right_corner;
+    case CursorShape::SizeAll: return XC_fleur;
+    case CursorShape::SizeNS: return XC_sb_v_double_arrow;
+    case CursorShape::SizeWE: return XC_sb_h_double_arrow;
+  }
+  return XC_left_ptr;
 }
 
 // One display connection to an X server.
@@ -343,51 +152,69 @@ class X11Display final : public Display {
     visual_ = DefaultVisual(dpy_, screen_);
     colormap_ = DefaultColormap(dpy_, screen_);
     depth_ = DefaultDepth(dpy_, screen_);
-    gc_ = XCreateGC(dpy_, root_, 0, nullptr);
-    wmProtocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
-    wmDelete_ = XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
-    netWmName_ = XInternAtom(dpy_, "_NET_WM_NAME", False);
-    utf8_ = XInternAtom(dpy_, "UTF8_STRING", False);
-    netWmType_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE", False);
-    typeDialog_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    typeTooltip_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+    XGCValues v{};
+    v.function = GXinvert;
+    v.line_width = 0;
+    v.subwindow_mode = ClipByChildren;
+    invertGc_ = XCreateGC(dpy_, root_, GCFunction | GCLineWidth | GCSubwindowMode, &v);
+    fillGc_ = XCreateGC(dpy_, root_, 0, nullptr);
+    auto atom = [this](const char* name) { return XInternAtom(dpy_, name, False); };
+    wmProtocols_ = atom("WM_PROTOCOLS");
+    wmDelete_ = atom("WM_DELETE_WINDOW");
+    netWmName_ = atom("_NET_WM_NAME");
+    utf8_ = atom("UTF8_STRING");
+    netWmType_ = atom("_NET_WM_WINDOW_TYPE");
+    typeDialog_ = atom("_NET_WM_WINDOW_TYPE_DIALOG");
+    typeTooltip_ = atom("_NET_WM_WINDOW_TYPE_TOOLTIP");
+    clipboard_ = atom("CLIPBOARD");
+    pasteProperty_ = atom("TREVAN_PASTE");
+    incr_ = atom("INCR");
   }
 
   ~X11Display() override {
+    if (xState().lost) return;  // nothing can be sent any more
     for (std::size_t i = 0; i < windows_.size(); ++i)
       if (windows_[i].live) destroyWindow(static_cast<WindowId>(i + 1));
-    for (XftFont* f : fonts_)
-      if (f) XftFontClose(dpy_, f);
-    for (auto& [color, xc] : xftColors_) XftColorFree(dpy_, visual_, colormap_, &xc);
-    XFreeGC(dpy_, gc_);
+    for (auto& [shape, c] : cursors_) XFreeCursor(dpy_, c);
+    if (pasteWindow_) XDestroyWindow(dpy_, pasteWindow_);
+    XFreeGC(dpy_, invertGc_);
+    XFreeGC(dpy_, fillGc_);
     XCloseDisplay(dpy_);
   }
 
   bool isScreen() const override { return true; }
 
-  Rect desktop() override {
-    return Rect{0, 0, DisplayWidth(dpy_, screen_), DisplayHeight(dpy_, screen_)};
+  ScreenInfo screen() override {
+    ScreenInfo s;
+    s.width = DisplayWidth(dpy_, screen_);
+    s.height = DisplayHeight(dpy_, screen_);
+    s.widthMm = DisplayWidthMM(dpy_, screen_);
+    s.heightMm = DisplayHeightMM(dpy_, screen_);
+    s.depth = depth_;
+    return s;
   }
 
-  int dotsPerInchY() override {
-    const int mm = DisplayHeightMM(dpy_, screen_);
-    if (mm <= 0) return 96;
-    return static_cast<int>(std::lround(DisplayHeight(dpy_, screen_) * 25.4 / mm));
-  }
-
-  WindowId createWindow(WindowRole role, std::string_view title, Rect client, Color background,
-                        WindowProcedure procedure) override {
-    const int width = std::max(1, client.width());
-    const int height = std::max(1, client.height());
+  WindowId createWindow(const WindowSpec& spec, WindowProcedure procedure) override {
+    ::Window parentXid = root_;
+    if (spec.parent != 0) {
+      const Win* p = find(spec.parent);
+      if (!p) return 0;
+      parentXid = p->xid;
+    }
+    const int width = std::max(1, spec.client.width());
+    const int height = std::max(1, spec.client.height());
+    const int border = spec.border && spec.parent != 0 ? 1 : 0;
     XSetWindowAttributes a{};
-    a.background_pixel = pixelOf(background);
+    a.background_pixel = pixelOf(spec.background);
+    a.border_pixel = BlackPixel(dpy_, screen_);
     a.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask |
-                   KeyPressMask | StructureNotifyMask;
-    a.override_redirect = role == WindowRole::Tooltip ? True : False;
-    const ::Window xw =
-        XCreateWindow(dpy_, root_, client.left, client.top, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height), 0, depth_, InputOutput, visual_,
-                      CWBackPixel | CWEventMask | CWOverrideRedirect, &a);
+                   KeyPressMask | StructureNotifyMask | ExposureMask;
+    a.override_redirect = spec.role == WindowRole::Tooltip ? True : False;
+    const ::Window xw = XCreateWindow(
+        dpy_, parentXid, spec.client.left - border, spec.client.top - border,
+        static_cast<unsigned>(width), static_cast<unsigned>(height),
+        static_cast<unsigned>(border), depth_, InputOutput, visual_,
+        CWBackPixel | CWBorderPixel | CWEventMask | CWOverrideRedirect, &a);
     if (xw == kXNone) return 0;
     std::size_t slot = 0;
     while (slot < windows_.size() && windows_[slot].live) ++slot;
@@ -395,35 +222,41 @@ class X11Display final : public Display {
     Win& w = windows_[slot];
     w = Win{};
     w.live = true;
-    w.role = role;
+    w.role = spec.role;
+    w.parent = spec.parent;
+    w.border = border;
     w.xid = xw;
-    w.background = background;
-    w.width = width;
-    w.height = height;
-    w.pixmap = XCreatePixmap(dpy_, xw, static_cast<unsigned>(width),
-                             static_cast<unsigned>(height), static_cast<unsigned>(depth_));
-    gcFor(0);
-    XSetForeground(dpy_, gc_, pixelOf(background));
-    XFillRectangle(dpy_, w.pixmap, gc_, 0, 0, static_cast<unsigned>(width),
-                   static_cast<unsigned>(height));
-    XSetWindowBackgroundPixmap(dpy_, xw, w.pixmap);
-    w.draw = XftDrawCreate(dpy_, w.pixmap, visual_, colormap_);
-    setPlacementHints(xw, client.left, client.top, width, height);
-    Atom protocols[] = {wmDelete_};
-    XSetWMProtocols(dpy_, xw, protocols, 1);
-    XClassHint hint;
-    char name[] = "trevan";
-    char cls[] = "Trevan";
-    hint.res_name = name;
-    hint.res_class = cls;
-    XSetClassHint(dpy_, xw, &hint);
-    if (role == WindowRole::Dialog || role == WindowRole::Tooltip) {
-      const Atom type = role == WindowRole::Dialog ? typeDialog_ : typeTooltip_;
-      XChangeProperty(dpy_, xw, netWmType_, XA_ATOM, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(&type), 1);
-    }
+    w.background = spec.background;
+    w.rect = Rect{spec.client.left, spec.client.top, spec.client.left + width,
+                  spec.client.top + height};
+    w.serverSize = {width, height};
     const WindowId id = static_cast<WindowId>(slot + 1);
-    setTitle(id, title);
+    openStore(id, width, height, spec.background);
+    ensurePixmap(w, width, height);
+    if (spec.parent == 0) {
+      setPlacementHints(xw, w.rect);
+      if (XWMHints* hints = XAllocWMHints()) {
+        hints->flags = InputHint;
+        hints->input = True;  // takes the keyboard focus like any window
+        XSetWMHints(dpy_, xw, hints);
+        XFree(hints);
+      }
+      Atom protocols[] = {wmDelete_};
+      XSetWMProtocols(dpy_, xw, protocols, 1);
+      XClassHint hint;
+      char name[] = "trevan";
+      char cls[] = "Trevan";
+      hint.res_name = name;
+      hint.res_class = cls;
+      XSetClassHint(dpy_, xw, &hint);
+      if (spec.role == WindowRole::Dialog || spec.role == WindowRole::Tooltip) {
+        const Atom type = spec.role == WindowRole::Dialog ? typeDialog_ : typeTooltip_;
+        XChangeProperty(dpy_, xw, netWmType_, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&type), 1);
+      }
+    }
+    XDefineCursor(dpy_, xw, cursorOf(CursorShape::Arrow));
+    setTitle(id, spec.title);
     setProcedure(id, std::move(procedure));
     XFlush(dpy_);
     return id;
@@ -432,28 +265,29 @@ class X11Display final : public Display {
   void destroyWindow(WindowId window) override {
     Win* w = find(window);
     if (!w) return;
-    if (clipped_ == window) gcFor(0);
-    XftDrawDestroy(w->draw);
-    XDestroyWindow(dpy_, w->xid);
-    XFreePixmap(dpy_, w->pixmap);
-    *w = Win{};
-    forgetWindow(window);
+    const ::Window xid = w->xid;
+    // The server destroys the child windows with their parent; ours go first.
+    forgetWithChildren(window);
+    XDestroyWindow(dpy_, xid);
     XFlush(dpy_);
   }
 
-  bool exists(WindowId window) const override {
-    return window > 0 && static_cast<std::size_t>(window) <= windows_.size() &&
-           windows_[static_cast<std::size_t>(window) - 1].live;
+  bool exists(WindowId window) const override { return find(window) != nullptr; }
+
+  WindowId parent(WindowId window) const override {
+    const Win* w = find(window);
+    return w ? w->parent : 0;
   }
 
   void setTitle(WindowId window, std::string_view title) override {
     Win* w = find(window);
     if (!w) return;
     w->title = std::string(title);
-    XStoreName(dpy_, w->xid, w->title.c_str());
+    XStoreName(dpy_, w->xid, w->title.c_str());  // STRING: Latin-1
+    const std::string utf8 = fonts::latin1ToUtf8(w->title);
     XChangeProperty(dpy_, w->xid, netWmName_, utf8_, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(w->title.data()),
-                    static_cast<int>(w->title.size()));
+                    reinterpret_cast<const unsigned char*>(utf8.data()),
+                    static_cast<int>(utf8.size()));
     XFlush(dpy_);
   }
 
@@ -465,14 +299,16 @@ class X11Display final : public Display {
   Rect windowRect(WindowId window) override {
     Win* w = find(window);
     if (!w) return Rect{};
-    ::Window rootReturn = 0, child = 0;
+    // The size is the one we know (set by the program or by a user resize
+    // already read); the place is asked of the server, since the user and
+    // the window manager move top-level windows without telling us first.
+    const ::Window to = w->parent ? find(w->parent)->xid : root_;
     int x = 0, y = 0;
-    unsigned int width = 0, height = 0, border = 0, depth = 0;
-    if (!XGetGeometry(dpy_, w->xid, &rootReturn, &x, &y, &width, &height, &border, &depth))
-      return Rect{};
-    int rx = 0, ry = 0;
-    XTranslateCoordinates(dpy_, w->xid, root_, 0, 0, &rx, &ry, &child);
-    return Rect{rx, ry, rx + static_cast<int>(width), ry + static_cast<int>(height)};
+    ::Window child = 0;
+    if (XTranslateCoordinates(dpy_, w->xid, to, 0, 0, &x, &y, &child)) {
+      w->rect = Rect{x, y, x + w->rect.width(), y + w->rect.height()};
+    }
+    return w->rect;
   }
 
   void moveWindow(WindowId window, Rect client) override {
@@ -480,10 +316,16 @@ class X11Display final : public Display {
     if (!w) return;
     const int width = std::max(1, client.width());
     const int height = std::max(1, client.height());
-    setPlacementHints(w->xid, client.left, client.top, width, height);
-    XMoveResizeWindow(dpy_, w->xid, client.left, client.top, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height));
-    resizeStore(*w, width, height);
+    if (width != w->rect.width() || height != w->rect.height()) {
+      w->requested.push_back({width, height});
+      if (w->requested.size() > 16) w->requested.pop_front();
+    }
+    w->rect = Rect{client.left, client.top, client.left + width, client.top + height};
+    growStore(window, width, height);
+    ensurePixmap(*w, width, height);
+    if (w->parent == 0) setPlacementHints(w->xid, w->rect);
+    XMoveResizeWindow(dpy_, w->xid, client.left - w->border, client.top - w->border,
+                      static_cast<unsigned>(width), static_cast<unsigned>(height));
     XFlush(dpy_);
   }
 
@@ -491,6 +333,7 @@ class X11Display final : public Display {
     Win* w = find(window);
     if (!w) return;
     const ShowState before = w->state;
+    if (w->parent != 0 && state == ShowState::Minimised) state = ShowState::Hidden;
     w->state = state;
     if (w->role == WindowRole::Owner) return;  // never on the screen
     switch (state) {
@@ -499,9 +342,10 @@ class X11Display final : public Display {
         break;
       case ShowState::Minimised:
         if (before == ShowState::Hidden) {
-          XWMHints* hints = XAllocWMHints();
+          XWMHints* hints = XGetWMHints(dpy_, w->xid);
+          if (!hints) hints = XAllocWMHints();
           if (hints) {
-            hints->flags = StateHint;
+            hints->flags |= StateHint;
             hints->initial_state = IconicState;
             XSetWMHints(dpy_, w->xid, hints);
             XFree(hints);
@@ -512,7 +356,8 @@ class X11Display final : public Display {
         }
         break;
       case ShowState::Hidden:
-        XWithdrawWindow(dpy_, w->xid, screen_);
+        if (w->parent != 0) XUnmapWindow(dpy_, w->xid);
+        else XWithdrawWindow(dpy_, w->xid, screen_);
         break;
     }
     XSync(dpy_, False);
@@ -523,148 +368,68 @@ class X11Display final : public Display {
     return w ? w->state : ShowState::Hidden;
   }
 
-  void fillRect(WindowId window, Rect area, Color color) override {
-    Win* w = find(window);
-    if (!w || area.width() == 0 || area.height() == 0) return;
-    gcFor(window);
-    XSetForeground(dpy_, gc_, pixelOf(color));
-    XFillRectangle(dpy_, w->pixmap, gc_, area.left, area.top,
-                   static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()));
-  }
-
-  void drawLines(WindowId window, std::span<const Point> points, Color color, int width,
-                 LineStyle style) override {
-    Win* w = find(window);
-    if (!w || points.empty()) return;
-    gcFor(window);
-    XSetForeground(dpy_, gc_, pixelOf(color));
-    const int lineStyle = style == LineStyle::Solid ? LineSolid : LineOnOffDash;
-    XSetLineAttributes(dpy_, gc_, static_cast<unsigned>(width > 1 ? width : 0), lineStyle,
-                       CapButt, JoinMiter);
-    if (style != LineStyle::Solid) {
-      static const char dot[] = {2, 2};
-      static const char dash[] = {8, 4};
-      static const char dashDot[] = {8, 3, 2, 3};
-      if (style == LineStyle::Dot) XSetDashes(dpy_, gc_, 0, dot, 2);
-      else if (style == LineStyle::Dash) XSetDashes(dpy_, gc_, 0, dash, 2);
-      else XSetDashes(dpy_, gc_, 0, dashDot, 4);
+  void raise(WindowId window) override {
+    if (Win* w = find(window)) {
+      XRaiseWindow(dpy_, w->xid);
+      XFlush(dpy_);
     }
-    if (points.size() == 1) {
-      XDrawPoint(dpy_, w->pixmap, gc_, points[0].x, points[0].y);
-      return;
+  }
+
+  void setOverlay(WindowId window, const Overlay& overlay) override {
+    Win* w = find(window);
+    if (!w || w->overlay == overlay) return;
+    if (w->overlay.kind != OverlayKind::None) {
+      // Clearing shows the background, the presented picture, without the echo.
+      const Rect r = spanOf(w->overlay);
+      XClearArea(dpy_, w->xid, r.left, r.top, static_cast<unsigned>(r.width()),
+                 static_cast<unsigned>(r.height()), False);
     }
-    std::vector<XPoint> xp = toXPoints(points);
-    XDrawLines(dpy_, w->pixmap, gc_, xp.data(), static_cast<int>(xp.size()), CoordModeOrigin);
-    XSetLineAttributes(dpy_, gc_, 0, LineSolid, CapButt, JoinMiter);
-  }
-
-  void fillPolygon(WindowId window, std::span<const Point> points, Color color) override {
-    Win* w = find(window);
-    if (!w || points.size() < 3) return;
-    gcFor(window);
-    XSetForeground(dpy_, gc_, pixelOf(color));
-    std::vector<XPoint> xp = toXPoints(points);
-    XFillPolygon(dpy_, w->pixmap, gc_, xp.data(), static_cast<int>(xp.size()), Complex,
-                 CoordModeOrigin);
-  }
-
-  void drawText(WindowId window, FontId font, int x, int baseline, std::string_view text,
-                Color color) override {
-    Win* w = find(window);
-    XftFont* f = fontOf(font);
-    if (!w || !f || text.empty()) return;
-    XftDrawString8(w->draw, xftColor(color), f, x, baseline,
-                   reinterpret_cast<const FcChar8*>(text.data()), static_cast<int>(text.size()));
-  }
-
-  void setClip(WindowId window, Rect area) override {
-    Win* w = find(window);
-    if (!w) return;
-    XRectangle r{static_cast<short>(area.left), static_cast<short>(area.top),
-                 static_cast<unsigned short>(area.width()),
-                 static_cast<unsigned short>(area.height())};
-    XSetClipRectangles(dpy_, gc_, 0, 0, &r, 1, Unsorted);
-    XftDrawSetClipRectangles(w->draw, 0, 0, &r, 1);
-    clipped_ = window;
-  }
-
-  void clearClip(WindowId window) override {
-    Win* w = find(window);
-    if (!w) return;
-    XSetClipMask(dpy_, gc_, kXNone);
-    XftDrawSetClip(w->draw, nullptr);
-    clipped_ = 0;
-  }
-
-  void present(WindowId window) override {
-    Win* w = find(window);
-    if (!w) return;
-    XClearWindow(dpy_, w->xid);
+    w->overlay = overlay;
+    drawOverlay(*w, nullptr);
     XFlush(dpy_);
   }
 
-  FontId openFont(const FontSpec& spec) override {
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return 0;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(spec.face.c_str()));
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(spec.fixedPitch ? "monospace"
-                                                                        : "sans-serif"));
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, std::max(1, spec.pixelHeight));
-    if (spec.bold) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-    if (spec.italic) FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
-    if (spec.escapement != 0) {
-      const double a = spec.escapement / 10.0 * 3.14159265358979323846 / 180.0;
-      FcMatrix m;
-      m.xx = std::cos(a);
-      m.xy = -std::sin(a);
-      m.yx = std::sin(a);
-      m.yy = std::cos(a);
-      FcPatternAddMatrix(pattern, FC_MATRIX, &m);
+  Overlay overlay(WindowId window) const override {
+    const Win* w = find(window);
+    return w ? w->overlay : Overlay{};
+  }
+
+  void setCursor(WindowId window, CursorShape shape) override {
+    Win* w = find(window);
+    if (!w) return;
+    w->cursor = shape;
+    XDefineCursor(dpy_, w->xid, cursorOf(shape));
+    XFlush(dpy_);
+  }
+
+  CursorShape cursor(WindowId window) const override {
+    const Win* w = find(window);
+    return w ? w->cursor : CursorShape::Arrow;
+  }
+
+  PointerState pointer() override {
+    PointerState p;
+    ::Window rootReturn = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(dpy_, root_, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask)) return p;
+    p.x = rx;
+    p.y = ry;
+    p.modifiers = modifiersOf(mask);
+    // Down through the window tree to the innermost window of ours.
+    ::Window at = root_;
+    while (at != kXNone) {
+      int x = 0, y = 0;
+      ::Window below = 0;
+      if (!XTranslateCoordinates(dpy_, root_, at, rx, ry, &x, &y, &below)) break;
+      if (const WindowId id = idOf(at)) {
+        p.window = id;
+        p.x = x;
+        p.y = y;
+      }
+      at = below;
     }
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = XftFontMatch(dpy_, screen_, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return 0;
-    XftFont* f = XftFontOpenPattern(dpy_, match);
-    if (!f) {
-      FcPatternDestroy(match);
-      return 0;
-    }
-    std::size_t slot = 0;
-    while (slot < fonts_.size() && fonts_[slot]) ++slot;
-    if (slot == fonts_.size()) fonts_.push_back(nullptr);
-    fonts_[slot] = f;
-    return static_cast<FontId>(slot + 1);
-  }
-
-  void closeFont(FontId font) override {
-    XftFont* f = fontOf(font);
-    if (!f) return;
-    XftFontClose(dpy_, f);
-    fonts_[static_cast<std::size_t>(font) - 1] = nullptr;
-  }
-
-  FontMetrics metrics(FontId font) override {
-    FontMetrics m;
-    XftFont* f = fontOf(font);
-    if (!f) return m;
-    m.ascent = f->ascent;
-    m.descent = f->descent;
-    m.height = f->ascent + f->descent;
-    m.externalLeading = std::max(0, f->height - m.height);
-    m.maxWidth = f->max_advance_width;
-    m.averageWidth = textWidth(font, "x");
-    return m;
-  }
-
-  int textWidth(FontId font, std::string_view text) override {
-    XftFont* f = fontOf(font);
-    if (!f || text.empty()) return 0;
-    XGlyphInfo info{};
-    XftTextExtents8(dpy_, f, reinterpret_cast<const FcChar8*>(text.data()),
-                    static_cast<int>(text.size()), &info);
-    return info.xOff;
+    return p;
   }
 
   void requestClose(WindowId window) override {
@@ -686,6 +451,11 @@ class X11Display final : public Display {
   }
 
   void beep(int hertz, int milliseconds) override {
+    if (hertz <= 0 && milliseconds <= 0) {
+      XBell(dpy_, 0);
+      XFlush(dpy_);
+      return;
+    }
     XKeyboardState old{};
     XGetKeyboardControl(dpy_, &old);
     XKeyboardControl kc{};
@@ -697,6 +467,28 @@ class X11Display final : public Display {
     kc.bell_duration = static_cast<int>(old.bell_duration);
     XChangeKeyboardControl(dpy_, KBBellPitch | KBBellDuration, &kc);
     XFlush(dpy_);
+  }
+
+  std::optional<std::string> clipboardText() override {
+    if (!pasteWindow_) {
+      pasteWindow_ = XCreateWindow(dpy_, root_, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                                   0, nullptr);
+    }
+    // UTF-8 first; an owner that has no UTF-8 gives Latin-1 as STRING.
+    if (auto text = convertClipboard(utf8_)) return fonts::utf8ToLatin1(*text);
+    return convertClipboard(XA_STRING);
+  }
+
+  std::vector<WindowSystemError> takeErrors() override {
+    XSync(dpy_, False);
+    return std::exchange(xState().errors, {});
+  }
+
+  void sync() override { XSync(dpy_, False); }
+
+  std::uint64_t nativeHandle(WindowId window) const override {
+    const Win* w = find(window);
+    return w ? static_cast<std::uint64_t>(w->xid) : 0;
   }
 
  protected:
@@ -713,19 +505,62 @@ class X11Display final : public Display {
     return true;
   }
 
+  void showSurface(WindowId window, cairo_surface_t* surface, Rect area) override {
+    Win* w = find(window);
+    if (!w) return;
+    ensurePixmap(*w, area.right, area.bottom);
+    cairo_t* cr = cairo_create(w->target);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(w->target);
+    XClearArea(dpy_, w->xid, area.left, area.top, static_cast<unsigned>(area.width()),
+               static_cast<unsigned>(area.height()), False);
+    drawOverlay(*w, &area);
+    XFlush(dpy_);
+  }
+
+  Rect knownRect(WindowId window) override {
+    const Win* w = find(window);
+    return w ? w->rect : Rect{};
+  }
+
+  void groupWith(WindowId owner, WindowId window) override {
+    Win* w = find(window);
+    const Win* o = find(owner);
+    if (!w || !o || w->parent != 0) return;
+    XWMHints* hints = XGetWMHints(dpy_, w->xid);
+    if (!hints) hints = XAllocWMHints();
+    if (!hints) return;
+    hints->flags |= WindowGroupHint;
+    hints->window_group = o->xid;
+    XSetWMHints(dpy_, w->xid, hints);
+    XFree(hints);
+    XFlush(dpy_);
+  }
+
  private:
   // One window of the table.
   struct Win {
     bool live = false;                       // slot in use
     WindowRole role = WindowRole::TopLevel;  // what it is for
+    WindowId parent = 0;                     // parent window, 0 top-level
+    int border = 0;                          // border width in pixels
     ::Window xid = 0;                        // the X window
-    Pixmap pixmap = 0;                       // backing store, also the background
-    XftDraw* draw = nullptr;                 // Xft drawing on the pixmap
-    int width = 0;                           // pixmap width
-    int height = 0;                          // pixmap height
+    Pixmap pixmap = 0;                       // the presented picture, also the background
+    int pixmapWidth = 0;                     // pixmap size
+    int pixmapHeight = 0;
+    cairo_surface_t* target = nullptr;       // cairo on the pixmap
+    Rect rect;                               // client area in the parent's coordinates
+    std::deque<std::pair<int, int>> requested;  // sizes we set that the server has yet to report
+    std::pair<int, int> serverSize;          // the size the server reported last
     Color background = 0;                    // fill of new pixmap parts
     ShowState state = ShowState::Hidden;     // as last asked or seen
     std::string title;                       // title text
+    Overlay overlay;                         // the inverted echo
+    CursorShape cursor = CursorShape::Arrow; // pointer shape
   };
 
   Win* find(WindowId window) {
@@ -743,51 +578,93 @@ class X11Display final : public Display {
       if (windows_[i].live && windows_[i].xid == xid) return static_cast<WindowId>(i + 1);
     return 0;
   }
-  XftFont* fontOf(FontId font) {
-    if (font <= 0 || static_cast<std::size_t>(font) > fonts_.size()) return nullptr;
-    return fonts_[static_cast<std::size_t>(font) - 1];
+
+  // Frees our side of a window and of its children (the X windows stay).
+  void forgetWithChildren(WindowId window) {
+    for (std::size_t i = 0; i < windows_.size(); ++i)
+      if (windows_[i].live && windows_[i].parent == window)
+        forgetWithChildren(static_cast<WindowId>(i + 1));
+    Win* w = find(window);
+    if (!w) return;
+    if (w->target) cairo_surface_destroy(w->target);
+    if (w->pixmap) XFreePixmap(dpy_, w->pixmap);
+    *w = Win{};
+    forgetWindow(window);
   }
 
-  // Drops the context's clip unless it belongs to `window` (0: drop it anyway).
-  void gcFor(WindowId window) {
-    if (clipped_ != 0 && clipped_ != window) {
-      XSetClipMask(dpy_, gc_, kXNone);
-      clipped_ = 0;
+  // The cursor of a shape, made once.
+  Cursor cursorOf(CursorShape shape) {
+    auto it = cursors_.find(shape);
+    if (it != cursors_.end()) return it->second;
+    const Cursor c = XCreateFontCursor(dpy_, cursorGlyph(shape));
+    cursors_.emplace(shape, c);
+    return c;
+  }
+
+  // The rectangle that an echo covers, one pixel wider on every side.
+  static Rect spanOf(const Overlay& o) {
+    return Rect{std::min(o.from.x, o.to.x) - 1, std::min(o.from.y, o.to.y) - 1,
+                std::max(o.from.x, o.to.x) + 2, std::max(o.from.y, o.to.y) + 2};
+  }
+
+  // Inverts the window's echo on the screen, only inside `clip` when given.
+  void drawOverlay(Win& w, const Rect* clip) {
+    const Overlay& o = w.overlay;
+    if (o.kind == OverlayKind::None) return;
+    if (clip) {
+      XRectangle r{static_cast<short>(clip->left), static_cast<short>(clip->top),
+                   static_cast<unsigned short>(clip->width()),
+                   static_cast<unsigned short>(clip->height())};
+      XSetClipRectangles(dpy_, invertGc_, 0, 0, &r, 1, Unsorted);
     }
+    if (o.kind == OverlayKind::Line) {
+      XDrawLine(dpy_, w.xid, invertGc_, o.from.x, o.from.y, o.to.x, o.to.y);
+    } else {
+      const int x = std::min(o.from.x, o.to.x), y = std::min(o.from.y, o.to.y);
+      XDrawRectangle(dpy_, w.xid, invertGc_, x, y,
+                     static_cast<unsigned>(std::abs(o.to.x - o.from.x)),
+                     static_cast<unsigned>(std::abs(o.to.y - o.from.y)));
+    }
+    if (clip) XSetClipMask(dpy_, invertGc_, kXNone);
   }
 
-  // Asks the window manager to keep the client area where we put it.
-  void setPlacementHints(::Window xw, int x, int y, int width, int height) {
-    XSizeHints* hints = XAllocSizeHints();
-    if (!hints) return;
-    hints->flags = USPosition | USSize | PWinGravity;
-    hints->x = x;
-    hints->y = y;
-    hints->width = width;
-    hints->height = height;
-    hints->win_gravity = StaticGravity;
-    XSetWMNormalHints(dpy_, xw, hints);
-    XFree(hints);
-  }
-
-  // Gives a window a backing pixmap of a new size, keeping the top-left content.
-  void resizeStore(Win& w, int width, int height) {
-    if (width == w.width && height == w.height) return;
+  // Gives the window a background pixmap covering at least `width` x
+  // `height`, keeping the picture it holds.
+  void ensurePixmap(Win& w, int width, int height) {
+    width = std::max(width, w.pixmapWidth);
+    height = std::max(height, w.pixmapHeight);
+    if (w.pixmap && width == w.pixmapWidth && height == w.pixmapHeight) return;
     const Pixmap fresh = XCreatePixmap(dpy_, w.xid, static_cast<unsigned>(width),
                                        static_cast<unsigned>(height),
                                        static_cast<unsigned>(depth_));
-    gcFor(0);
-    XSetForeground(dpy_, gc_, pixelOf(w.background));
-    XFillRectangle(dpy_, fresh, gc_, 0, 0, static_cast<unsigned>(width),
+    XSetForeground(dpy_, fillGc_, pixelOf(w.background));
+    XFillRectangle(dpy_, fresh, fillGc_, 0, 0, static_cast<unsigned>(width),
                    static_cast<unsigned>(height));
-    XCopyArea(dpy_, w.pixmap, fresh, gc_, 0, 0, static_cast<unsigned>(std::min(width, w.width)),
-              static_cast<unsigned>(std::min(height, w.height)), 0, 0);
-    XftDrawChange(w.draw, fresh);
-    XSetWindowBackgroundPixmap(dpy_, w.xid, fresh);
-    XFreePixmap(dpy_, w.pixmap);
+    if (w.pixmap) {
+      XCopyArea(dpy_, w.pixmap, fresh, fillGc_, 0, 0, static_cast<unsigned>(w.pixmapWidth),
+                static_cast<unsigned>(w.pixmapHeight), 0, 0);
+      cairo_surface_destroy(w.target);
+      XFreePixmap(dpy_, w.pixmap);
+    }
     w.pixmap = fresh;
-    w.width = width;
-    w.height = height;
+    w.pixmapWidth = width;
+    w.pixmapHeight = height;
+    w.target = cairo_xlib_surface_create(dpy_, fresh, visual_, width, height);
+    XSetWindowBackgroundPixmap(dpy_, w.xid, fresh);
+  }
+
+  // Asks the window manager to keep the client area where we put it.
+  void setPlacementHints(::Window xw, Rect r) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints) return;
+    hints->flags = USPosition | USSize | PWinGravity;
+    hints->x = r.left;
+    hints->y = r.top;
+    hints->width = r.width();
+    hints->height = r.height();
+    hints->win_gravity = StaticGravity;
+    XSetWMNormalHints(dpy_, xw, hints);
+    XFree(hints);
   }
 
   // The pixel value of a colour on this screen.
@@ -805,27 +682,33 @@ class X11Display final : public Display {
     return pixel;
   }
 
-  // The Xft colour of a colour.
-  XftColor* xftColor(Color color) {
-    auto it = xftColors_.find(color);
-    if (it != xftColors_.end()) return &it->second;
-    XRenderColor rc;
-    rc.red = static_cast<unsigned short>(((color >> 16) & 255) * 257);
-    rc.green = static_cast<unsigned short>(((color >> 8) & 255) * 257);
-    rc.blue = static_cast<unsigned short>((color & 255) * 257);
-    rc.alpha = 0xffff;
-    XftColor xc{};
-    XftColorAllocValue(dpy_, visual_, colormap_, &rc, &xc);
-    return &xftColors_.emplace(color, xc).first->second;
-  }
-
-  static std::vector<XPoint> toXPoints(std::span<const Point> points) {
-    std::vector<XPoint> xp;
-    xp.reserve(points.size());
-    for (const Point& p : points)
-      xp.push_back(XPoint{static_cast<short>(std::clamp(p.x, -32768, 32767)),
-                          static_cast<short>(std::clamp(p.y, -32768, 32767))});
-    return xp;
+  // Asks the clipboard's owner for its text as `target`; none when there is
+  // no owner, no such form, or no answer within two seconds.
+  std::optional<std::string> convertClipboard(Atom target) {
+    XDeleteProperty(dpy_, pasteWindow_, pasteProperty_);
+    XConvertSelection(dpy_, clipboard_, target, pasteProperty_, pasteWindow_, CurrentTime);
+    XFlush(dpy_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    XEvent ev;
+    while (!XCheckTypedWindowEvent(dpy_, pasteWindow_, SelectionNotify, &ev)) {
+      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+      pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+      poll(&p, 1, 50);
+    }
+    if (ev.xselection.property == kXNone) return std::nullopt;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy_, pasteWindow_, pasteProperty_, 0, 1 << 20, True, AnyPropertyType,
+                           &type, &format, &count, &after, &data) != Success)
+      return std::nullopt;
+    std::optional<std::string> text;
+    // Texts sent in pieces (INCR) are larger than any paste is meant to be.
+    if (data && format == 8 && type != incr_)
+      text = std::string(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    return text;
   }
 
   // Turns one X event into our events, or handles it here.
@@ -870,12 +753,12 @@ class X11Display final : public Display {
       case KeyPress: {
         char buf[8] = {};
         KeySym ks = 0;
+        // XLookupString gives the Latin-1 character of the key, if any.
         const int n = XLookupString(&ev.xkey, buf, sizeof buf, &ks, nullptr);
         e.modifiers = modifiersOf(ev.xkey.state);
         e.x = ev.xkey.x;
         e.y = ev.xkey.y;
-        const int vk = virtualKey(ks);
-        if (vk != 0) {
+        if (const int vk = virtualKey(ks); vk != 0) {
           e.kind = EventKind::Key;
           e.key = vk;
           postEvent(e);
@@ -888,22 +771,35 @@ class X11Display final : public Display {
         }
         break;
       }
-      case ConfigureNotify: {
+      case ConfigureNotify:
+        if (ev.xconfigure.window == ev.xany.window) configured(id, ev.xconfigure);
+        break;
+      case Expose: {
         Win* w = find(id);
-        if (w && (ev.xconfigure.width != w->width || ev.xconfigure.height != w->height)) {
-          resizeStore(*w, ev.xconfigure.width, ev.xconfigure.height);
-          e.kind = EventKind::Resize;
-          e.width = ev.xconfigure.width;
-          e.height = ev.xconfigure.height;
-          postEvent(e);
+        if (!w) break;
+        // The server has repainted the part from the background; the echo is ours.
+        const Rect r{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
+                     ev.xexpose.y + ev.xexpose.height};
+        if (w->overlay.kind != OverlayKind::None) {
+          // Cleared first, so that an expose read late never inverts the echo twice.
+          XClearArea(dpy_, w->xid, r.left, r.top, static_cast<unsigned>(r.width()),
+                     static_cast<unsigned>(r.height()), False);
+          drawOverlay(*w, &r);
         }
+        e.kind = kExpose;
+        e.x = r.left;
+        e.y = r.top;
+        e.width = r.width();
+        e.height = r.height();
+        postEvent(e);
         break;
       }
       case MapNotify:
         if (Win* w = find(id)) w->state = ShowState::Normal;
         break;
       case UnmapNotify:
-        if (Win* w = find(id); w && w->state == ShowState::Normal) w->state = ShowState::Minimised;
+        if (Win* w = find(id); w && w->state == ShowState::Normal)
+          w->state = w->parent ? ShowState::Hidden : ShowState::Minimised;
         break;
       case ClientMessage:
         if (ev.xclient.message_type == wmProtocols_ &&
@@ -915,11 +811,8 @@ class X11Display final : public Display {
       case DestroyNotify:
         if (Win* w = find(id); w && ev.xdestroywindow.window == w->xid) {
           // Destroyed from outside: free our side and tell the owner.
-          XftDrawDestroy(w->draw);
-          XFreePixmap(dpy_, w->pixmap);
-          *w = Win{};
+          forgetWithChildren(id);
           e.kind = EventKind::Destroyed;
-          forgetWindow(id);
           postEvent(e);
         }
         break;
@@ -928,40 +821,62 @@ class X11Display final : public Display {
     }
   }
 
-  ::Display* dpy_;          // the connection
-  int screen_ = 0;          // default screen
-  ::Window root_ = 0;       // its root window
-  Visual* visual_ = nullptr;
-  Colormap colormap_ = 0;
-  int depth_ = 0;
-  GC gc_ = nullptr;         // one graphics context for all drawing
-  WindowId clipped_ = 0;    // the window whose clip the context carries, 0 none
+  // A window got a new geometry: a size the program set itself is only
+  // acknowledged; any other new size is the user's resize.
+  void configured(WindowId id, const XConfigureEvent& c) {
+    Win* w = find(id);
+    if (!w) return;
+    const std::pair<int, int> size{c.width, c.height};
+    // Moved or restacked only: the size the server had already.
+    if (size == w->serverSize) return;
+    w->serverSize = size;
+    auto it = std::find(w->requested.begin(), w->requested.end(), size);
+    if (it != w->requested.end()) {
+      w->requested.erase(w->requested.begin(), it + 1);
+      return;
+    }
+    w->rect.right = w->rect.left + c.width;
+    w->rect.bottom = w->rect.top + c.height;
+    growStore(id, c.width, c.height);
+    ensurePixmap(*w, c.width, c.height);
+    Event e;
+    e.kind = EventKind::Resize;
+    e.window = id;
+    e.width = c.width;
+    e.height = c.height;
+    postEvent(e);
+  }
+
+  ::Display* dpy_;             // the connection
+  int screen_ = 0;             // default screen
+  ::Window root_ = 0;          // its root window
+  Visual* visual_ = nullptr;   // default visual
+  Colormap colormap_ = 0;      // default colour map
+  int depth_ = 0;              // default depth
+  GC invertGc_ = nullptr;      // inverts pixels: the echo
+  GC fillGc_ = nullptr;        // fills and copies pixmaps
   Atom wmProtocols_ = 0, wmDelete_ = 0, netWmName_ = 0, utf8_ = 0;
   Atom netWmType_ = 0, typeDialog_ = 0, typeTooltip_ = 0;
-  std::vector<Win> windows_;                           // window table, handle - 1
-  std::vector<XftFont*> fonts_;                        // font table, handle - 1
-  std::unordered_map<Color, unsigned long> pixels_;    // allocated pixel values
-  std::unordered_map<Color, XftColor> xftColors_;      // allocated Xft colours
+  Atom clipboard_ = 0, pasteProperty_ = 0, incr_ = 0;
+  ::Window pasteWindow_ = 0;                         // receives clipboard text, made on first paste
+  std::vector<Win> windows_;                         // window table, handle - 1
+  std::map<CursorShape, Cursor> cursors_;            // cursor-font cursors made so far
+  std::unordered_map<Color, unsigned long> pixels_;  // allocated pixel values
 };
 
 }  // namespace
 
 std::unique_ptr<Display> openX11Display() {
-  if (!loadXLibrary()) return nullptr;
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) return nullptr;
   ::Display* dpy = XOpenDisplay(nullptr);
   if (!dpy) return nullptr;
-  XSetErrorHandler(ignoreXError);
+  XConnectionState& s = xState();
+  s = XConnectionState{};
+  s.name = name;
+  XSetErrorHandler(recordXError);
+  XSetIOErrorHandler(lostDisplay);
   return std::make_unique<X11Display>(dpy);
 }
 
 }  // namespace trevan::winsys
-
-#else  // no X support in this build
-
-namespace trevan::winsys {
-
-std::unique_ptr<Display> openX11Display() { return nullptr; }
-
-}  // namespace trevan::winsys
-
-#endif

@@ -30,7 +30,7 @@ extern char** environ;
 // The leak checker's suppressions of the X and font libraries' own caches.
 inline constexpr const char* kXLeakSuppressions =
     "leak:libX11.so\nleak:libfontconfig.so\nleak:libXft.so\nleak:libfreetype.so\n"
-    "leak:libxcb.so\n";
+    "leak:libxcb.so\nleak:libcairo.so\nleak:libpixman-1.so\n";
 
 extern "C" __attribute__((used)) inline const char* __lsan_default_suppressions() {
   return kXLeakSuppressions;

@@ -1,32 +1,28 @@
-// Hardcopy: the default-printer entry, the PostScript pages of a text, and
-// handing them to the spooler or to a file.
+// Hardcopy: the default-printer entry, the pages of a text set on the print
+// layer's pages, and handing them to the spooler or to a file.
 //
-// Pages are A4 with a margin of half an inch; the text is set in Courier of
-// 10 points (Latin-1) with 12 points from line to line, which gives 64 lines
-// a page. A full page is ejected and the next begins at the top; a partly
-// filled last page is ejected at the end.
+// Pages are A4 with a margin of half an inch; the text is set in "Courier
+// New" of 10 points (fontconfig gives the metric-compatible face) with 12
+// points from line to line, which gives 64 lines a page. A full page is
+// ejected and the next begins at the top; a partly filled last page is
+// ejected at the end.
 #include "frame/shell/hardcopy.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/print.h"
 #include "platform/profile.h"
-#include "platform/spool.h"
 
 namespace trevan {
 
 namespace {
 
-constexpr int kPageWidth = 595;    // A4 in points
-constexpr int kPageHeight = 842;
-constexpr int kMargin = 36;        // half an inch
+constexpr double kMargin = 36;     // half an inch, in points
 constexpr int kFontSize = 10;      // points
-constexpr int kLinePitch = 12;     // font height plus its leading, in points
-static_assert((kPageHeight - 2 * kMargin) / kLinePitch == kHardcopyLinesPerPage);
+constexpr double kLinePitch = 12;  // font height plus its leading, in points
+static_assert(static_cast<int>((print::kA4Height - 2 * kMargin) / kLinePitch) ==
+              kHardcopyLinesPerPage);
 
 // The lines of a text: cut at each carriage return, the line feed after it skipped.
 std::vector<std::string_view> hardcopyLines(std::string_view text) {
@@ -43,36 +39,6 @@ std::vector<std::string_view> hardcopyLines(std::string_view text) {
     if (start < text.size() && text[start] == '\n') ++start;
   }
   return lines;
-}
-
-// A PostScript string literal of Latin-1 text.
-std::string psString(std::string_view s) {
-  std::string out = "(";
-  for (unsigned char c : s) {
-    if (c == '(' || c == ')' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 32 || c > 126) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\%03o", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += ')';
-  return out;
-}
-
-// Writes a whole text to a file; false (and no file left) when that fails.
-bool writeWhole(const std::string& path, const std::string& data) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  const bool closed = std::fclose(f) == 0;
-  if (ok && closed) return true;
-  std::remove(path.c_str());
-  return false;
 }
 
 // A part of the printer entry without blanks around it.
@@ -101,44 +67,20 @@ std::optional<PrinterEntry> DefaultPrinter() {
 }
 
 std::string HardcopyPostScript(std::string_view title, std::string_view text, int& pages) {
-  const std::vector<std::string_view> lines = hardcopyLines(text);
-  std::string body;
-  pages = 0;
+  print::Document doc(title);
+  const winsys::FontSpec font{"Courier New", kFontSize, true, false, false, 0};
   int onPage = 0;
-  for (std::string_view line : lines) {
-    if (onPage == 0) {
-      ++pages;
-      body += "%%Page: " + std::to_string(pages) + " " + std::to_string(pages) + "\n";
-      body += "F setfont\n";
-    }
-    const int y = kPageHeight - kMargin - kFontSize - onPage * kLinePitch;
-    body += std::to_string(kMargin) + " " + std::to_string(y) + " moveto " + psString(line) +
-            " show\n";
+  for (std::string_view line : hardcopyLines(text)) {
+    const double baseline = kMargin + kFontSize + onPage * kLinePitch;
+    doc.drawText(font, kMargin, baseline, line, winsys::rgb(0, 0, 0));
     if (++onPage == kHardcopyLinesPerPage) {
-      body += "showpage\n";
+      doc.endPage();
       onPage = 0;
     }
   }
-  if (onPage > 0) body += "showpage\n";
-
-  std::string doc = "%!PS-Adobe-3.0\n";
-  doc += "%%Title: " + std::string(title) + "\n";
-  doc += "%%Pages: " + std::to_string(pages) + "\n";
-  doc += "%%DocumentMedia: A4 " + std::to_string(kPageWidth) + " " +
-         std::to_string(kPageHeight) + " 0 () ()\n";
-  doc += "%%EndComments\n%%BeginProlog\n";
-  // Courier with the Latin-1 encoding, so accented letters print as such.
-  doc += "/Courier findfont dup length dict begin\n"
-         "  { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
-         "  /Encoding ISOLatin1Encoding def\n"
-         "  currentdict end\n"
-         "/Courier-Latin1 exch definefont pop\n"
-         "/F /Courier-Latin1 findfont " +
-         std::to_string(kFontSize) + " scalefont def\n";
-  doc += "%%EndProlog\n";
-  doc += body;
-  doc += "%%Trailer\n%%EOF\n";
-  return doc;
+  if (onPage > 0) doc.endPage();
+  pages = doc.pages();
+  return doc.finish();
 }
 
 void HardcopyText(const TextWindow& window, std::string_view text) {
@@ -147,18 +89,13 @@ void HardcopyText(const TextWindow& window, std::string_view text) {
   const std::string title = window.name.empty() ? std::string("Hardcopy") : window.name;
   int pages = 0;
   const std::string doc = HardcopyPostScript(title, text, pages);
-  if (printer->port.size() > 5 && printer->port.compare(0, 5, "FILE:") == 0) {
-    writeWhole(printer->port.substr(5), doc);
-    return;
-  }
-  if (pages == 0) return;  // nothing to put on paper
-  const char* dir = std::getenv("TMPDIR");
-  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/trevan-hardcopy-XXXXXX";
-  const int fd = mkstemp(path.data());
-  if (fd < 0) return;
-  close(fd);
-  if (writeWhole(path, doc)) spool::printFile(printer->name, title, path);
-  std::remove(path.c_str());
+  print::Destination to;
+  to.printer = printer->name;
+  if (printer->port.size() > 5 && printer->port.compare(0, 5, "FILE:") == 0)
+    to.file = printer->port.substr(5);
+  else if (pages == 0)
+    return;  // nothing to put on paper
+  print::send(doc, title, to);
 }
 
 }  // namespace trevan

@@ -4,8 +4,8 @@
 // profile file "win.ini" (looked for like every profile of ours: the user's
 // configuration directory, then /etc): "name,driver,port". Without all three
 // parts nothing is printed. The text is set in lines of a fixed-pitch font
-// on A4 pages and rendered as PostScript, which goes to the print spooler
-// for that printer, or into a file when the port is "FILE:" and a path.
+// on A4 pages drawn by the print layer, whose PostScript goes to the print
+// spooler for that printer, or into a file when the port is "FILE:" and a path.
 #pragma once
 
 #include <optional>

@@ -11,7 +11,9 @@
 
 #include "frame/callout/invokr.h"
 #include "frame/config/options.h"
+#include "frame/messages/notixa.h"
 #include "frame/shell/hardcopy.h"
+#include "frame/start/utilor.h"
 #include "frame/text/cstring.h"
 
 namespace trevan {
@@ -124,6 +126,15 @@ void makeTextWindow(std::unique_ptr<TextWindow>& slot, std::string title, std::s
   witextw(*slot);
 }
 
+// The end of a run whose display was lost: the report on standard error and
+// on the message log, then the stop with exit code 1.
+void displayLost(std::string_view report) {
+  const std::string line = "***** " + std::string(report) + " *****";
+  std::fprintf(stderr, "%s\n", line.c_str());
+  MSGLOG(line);
+  PRGSTP(1);
+}
+
 }  // namespace
 
 int ShellStart(int instance, std::string_view programName, std::string_view optionText,
@@ -143,6 +154,7 @@ int ShellStart(int instance, std::string_view programName, std::string_view opti
   s.instance = instance;
 
   winsys::Display& d = winsys::openDisplay(!isBatch);
+  winsys::setFatalErrorHook(displayLost);
   const winsys::WindowId main = s.mainWindow ? s.mainWindow : Kormain(instance, programName, isBatch);
   if (main == 0) return 0;
   s.mainWindow = main;
@@ -354,6 +366,9 @@ TextWindow* ShellMessageWindow() { return state().messageWindow.get(); }
 
 TextWindow* ShellPrintWindow() { return state().printWindow.get(); }
 
-void resetShellForTests() { state() = ShellState{}; }
+void resetShellForTests() {
+  state() = ShellState{};
+  winsys::setFatalErrorHook({});
+}
 
 }  // namespace trevan

@@ -17,6 +17,8 @@
 #include "frame/testing/scratch.h"
 #include "frame/testing/versions.h"
 #include "platform/spool.h"
+#include "platform/test_files.h"
+#include "platform/testing/postscript.h"
 #include "platform/winsys_memory.h"
 
 namespace trevan {
@@ -108,6 +110,14 @@ TEST_F(ShellTest, LineInterfaceWithForcedExitIsABatchRun) {
   }
 }
 
+TEST_F(ShellTest, ALostDisplayEndsTheRunWithAReportAndExitCodeOne) {
+  memory(true);
+  start("-LINE");
+  EXPECT_EXIT(winsys::fatalWindowSystemError("Lost the connection to the X display :7"),
+              ::testing::ExitedWithCode(1),
+              "\\*\\*\\*\\*\\* Lost the connection to the X display :7 \\*\\*\\*\\*\\*");
+}
+
 TEST_F(ShellTest, RunWithoutScreenHasNoTextWindowsAndBoxesGoToStandardError) {
   MemoryDisplay& d = memory(false);
   start("-LINE");
@@ -169,8 +179,16 @@ TEST_F(ShellTest, WindowsAreStackedAtTheDesktopBottomAndShownOnlyWithText) {
   start("-LINE");
   const TextWindow& mw = *ShellMessageWindow();
   const TextWindow& pw = *ShellPrintWindow();
-  // Memory fonts: 8 points at 96 dpi are 11 pixels high and 6 wide.
-  const int cellWidth = 6, cellHeight = 11, bar = TextView::kScrollBarSize;
+  // The edit font: 8 points at 96 dpi are 11 pixels; its cell is the width
+  // of a sample text over 16 by the font's height (about 7 by 13 with the
+  // metric-compatible "Courier New").
+  const int cellWidth = d.textWidth(ShellEditFont(), "abcdefghIJKLMNOP") / 16;
+  const int cellHeight = d.metrics(ShellEditFont()).height;
+  EXPECT_GE(cellWidth, 6);
+  EXPECT_LE(cellWidth, 7);
+  EXPECT_GE(cellHeight, 11);
+  EXPECT_LE(cellHeight, 14);
+  const int bar = TextView::kScrollBarSize;
   const int mh = 8 * cellHeight + bar, ph = 24 * cellHeight + bar, width = 80 * cellWidth + bar;
   EXPECT_EQ(d.windowRect(mw.window), (Rect{0, 768 - mh, width, 768}));
   EXPECT_EQ(d.windowRect(pw.window), (Rect{0, 768 - 2 * ph, width, 768 - ph}));
@@ -191,12 +209,13 @@ TEST_F(ShellTest, PrintWindowButtonsAreLaidOutWithIdsAndTooltips) {
                         "Hardcopy of all text", "Hardcopy of selected text"};
   int x = 4;
   const winsys::FontMetrics m = d.metrics(ShellButtonFont());
+  const int cellWidth = d.textWidth(ShellButtonFont(), "abcdefghIJKLMNOP") / 16;
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(labels[i]);
     EXPECT_EQ(pw.buttons[i].label, labels[i]);
     EXPECT_EQ(pw.buttons[i].tooltip, tips[i]);
     EXPECT_EQ(pw.buttons[i].id, 1000 + static_cast<int>(i));
-    const int w = 10 + static_cast<int>(pw.buttons[i].label.size()) * m.averageWidth;
+    const int w = 10 + static_cast<int>(pw.buttons[i].label.size()) * cellWidth;
     EXPECT_EQ(pw.buttons[i].rect.left, x);
     EXPECT_EQ(pw.buttons[i].rect.width(), w);
     EXPECT_EQ(pw.buttons[i].rect.height(), m.height + 8);
@@ -226,6 +245,33 @@ TEST_F(ShellTest, MessageLinesAreShownTrimmedWithLineEnds) {
   EXPECT_EQ(mw.edit->text(), "  ** one\r\ntwo\r\nthree\r\n");
   // The text area shows something other than the grey background.
   EXPECT_GT(d.countOtherThan(mw.window, mw.edit->textArea(), winsys::rgb(192, 192, 192)), 50);
+}
+
+TEST_F(ShellTest, MessageWindowPictureIsWrittenForReview) {
+  // The message window as a headless run draws it, kept as a PNG to look at.
+  MemoryDisplay& d = memory(true);
+  start("-LINE");
+  MsgWinLine("  ** TREVAN: COPY of UBIGL1.FEM to UOUTL1.FEM");
+  MsgWinLine("     Load cases 1 to 500 (500 cards)");
+  MsgWinLine("  *** Warning: the file holds no added-mass cards");
+  MsgWinLine("     Text with Latin-1: \xc6gir, \xf8re, 25\xb0" "C");
+  const TextWindow& mw = *ShellMessageWindow();
+  const std::string dir = std::string(TREVAN_BINARY_DIR) + "/proofs";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(d.writePng(mw.window, dir + "/shell_message_window.png"));
+  const Rect text = mw.edit->textArea();
+  const winsys::FontMetrics m = d.metrics(ShellEditFont());
+  const int lh = m.height + m.externalLeading;
+  for (int row = 0; row < 4; ++row)
+    EXPECT_GT(d.countOtherThan(mw.window, Rect{text.left, text.top + row * lh, text.right,
+                                               text.top + (row + 1) * lh},
+                               winsys::rgb(192, 192, 192)),
+              40)
+        << "row " << row;
+  EXPECT_EQ(d.countOtherThan(mw.window, Rect{text.left, text.top + 4 * lh + 1, text.right,
+                                             text.bottom},
+                             winsys::rgb(192, 192, 192)),
+            0);
 }
 
 TEST_F(ShellTest, ClosedWindowComesBackWhereItWasWithTheNextLine) {
@@ -394,17 +440,22 @@ TEST(TextViewSelection, DraggingSelectsAndPrintSelectedUsesIt) {
   v.place(&d, w, font, Rect{0, 0, 300, 200});
   v.setText("alpha\r\nbeta\r\ngamma\r\n");
   const Rect text = v.textArea();
+  const winsys::FontMetrics m = d.metrics(font);
+  const int lh = m.height + m.externalLeading, cw = d.textWidth(font, "g");
   // From the start of "beta" to after "gam".
-  const int x0 = text.left + 2, y1 = text.top + 11 + 3, y2 = text.top + 22 + 3;
+  const int x0 = text.left + 2, y1 = text.top + lh + 3, y2 = text.top + 2 * lh + 3;
   EXPECT_TRUE(v.handle(Event{EventKind::ButtonPress, w, x0, y1, 1}));
-  EXPECT_TRUE(v.handle(Event{EventKind::PointerMove, w, x0 + 3 * 6, y2, 0}));
-  EXPECT_TRUE(v.handle(Event{EventKind::ButtonRelease, w, x0 + 3 * 6, y2, 1}));
+  EXPECT_TRUE(v.handle(Event{EventKind::PointerMove, w, x0 + 3 * cw, y2, 0}));
+  EXPECT_TRUE(v.handle(Event{EventKind::ButtonRelease, w, x0 + 3 * cw, y2, 1}));
   EXPECT_EQ(v.selectedText(), "beta\r\ngam");
   v.paint();
   // Selected text is drawn on the selection colour.
-  EXPECT_GT(d.countOtherThan(w, Rect{text.left, text.top + 11, text.left + 20, text.top + 22},
+  EXPECT_GT(d.countOtherThan(w, Rect{text.left, text.top + lh, text.left + 20, text.top + 2 * lh},
                              winsys::rgb(192, 192, 192)),
             50);
+  EXPECT_GT(d.countOtherThan(w, Rect{text.left, text.top + lh, text.left + 20, text.top + 2 * lh},
+                             winsys::rgb(0, 0, 128)),
+            20);
 }
 
 TEST(TextViewScrolling, WheelKeysAndBarKeepWithinTheText) {
@@ -445,6 +496,7 @@ class HardcopyTest : public ::testing::Test {
 };
 
 TEST_F(HardcopyTest, PagesHoldSixtyFourLinesEach) {
+  if (testing::ghostscriptMissing()) GTEST_SKIP() << "no ghostscript";
   printer("Office,PostScript,FILE:" + home_.path() + "/out.ps");
   TextWindow tw;
   tw.name = "Print";
@@ -456,31 +508,43 @@ TEST_F(HardcopyTest, PagesHoldSixtyFourLinesEach) {
   EXPECT_EQ(ps->rfind("%!PS-Adobe-3.0\n", 0), 0u);
   EXPECT_NE(ps->find("%%Title: Print\n"), std::string::npos);
   EXPECT_NE(ps->find("%%Pages: 3\n"), std::string::npos);
-  // Page 2 starts with line 65 at the top; page 3 holds lines 129 and 130.
-  const std::size_t page2 = ps->find("%%Page: 2 2\n");
-  const std::size_t page3 = ps->find("%%Page: 3 3\n");
-  ASSERT_NE(page2, std::string::npos);
-  ASSERT_NE(page3, std::string::npos);
-  EXPECT_NE(ps->find("36 796 moveto (line 65) show", page2), std::string::npos);
-  EXPECT_LT(ps->find("(line 64)"), page2);
-  const std::string last = ps->substr(page3);
-  EXPECT_NE(last.find("(line 129)"), std::string::npos);
-  EXPECT_NE(last.find("(line 130)"), std::string::npos);
-  int shows = 0;
-  for (std::size_t p = last.find(" show\n"); p != std::string::npos; p = last.find(" show\n", p + 1))
-    ++shows;
-  EXPECT_EQ(shows, 2);
-  std::size_t showpages = 0;
-  for (std::size_t p = ps->find("showpage"); p != std::string::npos; p = ps->find("showpage", p + 1))
-    ++showpages;
-  EXPECT_EQ(showpages, 3u);
+  EXPECT_NE(ps->find("%%DocumentMedia: A4 595 842"), std::string::npos);
+  // Page 2 runs from line 65 to line 128; page 3 holds lines 129 and 130.
+  const std::string file = home_.path() + "/out.ps";
+  const std::optional<std::string> page2 = testing::postscriptText(file, 2);
+  const std::optional<std::string> page3 = testing::postscriptText(file, 3);
+  ASSERT_TRUE(page2.has_value());
+  ASSERT_TRUE(page3.has_value());
+  std::istringstream lines2(*page2);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(lines2, row);) {
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    if (row.find("line") != std::string::npos) rows.push_back(row.substr(row.find("line")));
+  }
+  ASSERT_EQ(rows.size(), 64u);
+  EXPECT_EQ(rows.front(), "line 65");
+  EXPECT_EQ(rows.back(), "line 128");
+  EXPECT_NE(page3->find("line 129"), std::string::npos);
+  EXPECT_NE(page3->find("line 130"), std::string::npos);
+  EXPECT_EQ(page3->find("line 128"), std::string::npos);
 }
 
-TEST_F(HardcopyTest, SpecialCharactersAreEscaped) {
+TEST_F(HardcopyTest, LatinOneTextKeepsItsCharacters) {
+  if (testing::ghostscriptMissing()) GTEST_SKIP() << "no ghostscript";
   int pages = 0;
   const std::string ps = HardcopyPostScript("Hardcopy", "a(b)c\\d\xe6\r\n", pages);
   EXPECT_EQ(pages, 1);
-  EXPECT_NE(ps.find("(a\\(b\\)c\\\\d\\346) show"), std::string::npos);
+  const testing::TempDir dir("hardcopy");
+  testing::spit(dir.file("p.ps"), ps);
+  const std::optional<std::string> text = testing::postscriptText(dir.file("p.ps"));
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("a(b)c\\d\xc3\xa6"), std::string::npos) << *text;  // UTF-8 ae
+}
+
+TEST_F(HardcopyTest, NoTextGivesNoPages) {
+  int pages = -1;
+  HardcopyPostScript("Hardcopy", "", pages);
+  EXPECT_EQ(pages, 0);
 }
 
 TEST_F(HardcopyTest, AnEntryWithoutAllThreePartsPrintsNothing) {
@@ -521,10 +585,14 @@ TEST_F(HardcopyTest, PrintSelectedHandsTheSelectionToTheSpooler) {
   ASSERT_TRUE(args.has_value());
   EXPECT_EQ(*args, "-d\nOffice Laser\n-t\nPrint\n--\n" +
                        args->substr(args->find("--\n") + 3));
-  const std::optional<std::string> ps = home_.read("spooled.ps");
-  ASSERT_TRUE(ps.has_value());
-  EXPECT_NE(ps->find("(first line) show"), std::string::npos);
-  EXPECT_EQ(ps->find("(second line)"), std::string::npos);
+  ASSERT_TRUE(home_.read("spooled.ps").has_value());
+  if (!testing::ghostscriptMissing()) {
+    const std::optional<std::string> text =
+        testing::postscriptText(home_.path() + "/spooled.ps");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find("first line"), std::string::npos);
+    EXPECT_EQ(text->find("second line"), std::string::npos);
+  }
   resetShellForTests();
   winsys::resetWindowSystemForTests();
   resetOptionsForTests();

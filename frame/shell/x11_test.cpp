@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "frame/shell/shell.h"
 #include "frame/testing/versions.h"
 #include "platform/test_files.h"
+#include "platform/testing/x11_probe.h"
 #include "platform/winsys.h"
 #include "platform/xvfb_test_support.h"
 
@@ -32,11 +34,13 @@ const std::string kMessageTitle = "TREVAN  5.4-09    Message";
 class ShellX11Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::onPath("Xvfb") || !testing::onPath("xwd"))
-      GTEST_SKIP() << "Xvfb or xwd is not installed";
     resetAll();
     server_ = std::make_unique<testing::Xvfb>();
-    if (!server_->running()) GTEST_SKIP() << "Xvfb did not start";
+    if (testing::xvfbMissing(server_.get())) GTEST_SKIP() << "no Xvfb";
+    if (!testing::onPath("xwd")) {
+      if (const char* ci = std::getenv("CI"); ci && *ci) ADD_FAILURE() << "xwd is not installed";
+      GTEST_SKIP() << "xwd is not installed";
+    }
   }
   void TearDown() override {
     resetAll();

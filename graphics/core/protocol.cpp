@@ -9,6 +9,7 @@
 #include "graphics/core/piccode.h"
 #include "graphics/core/segments.h"
 #include "graphics/drivers/buffer_driver.h"
+#include "graphics/drivers/command_file.h"
 #include "graphics/drivers/null_device.h"
 #include "graphics/drivers/stubs.h"
 
@@ -70,10 +71,10 @@ DriverEntry builtInDriver(int driverType) {
       return nullDeviceDriver;
     case DriverKind::Stub:
       return stubDriverEntry(type);
+    case DriverKind::CommandFile: return CMFDRV;
     case DriverKind::Buffer:
       return BUFDRV;
     case DriverKind::Printer:
-    case DriverKind::CommandFile:
     case DriverKind::Screen:
       break;
   }

@@ -1,0 +1,48 @@
+# The stroke fonts: fontgen (a host program built here) turns font0.txt,
+# national.txt and the Hershey font files of hershey-fonts-data into the
+# font tables at build time; nothing generated is kept in the repository.
+# The tables and the routines that read them form trevan_fonts. fontproof
+# draws every font's code chart and national positions into PNGs.
+
+set(TREVAN_HERSHEY_DIR /usr/share/hershey-fonts CACHE PATH
+    "Folder of the Hershey .jhf font files (Debian package hershey-fonts-data)")
+set(trevan_fonts_dir ${PROJECT_SOURCE_DIR}/graphics/fonts)
+set(trevan_fonts_faces rowmans rowmand timesr rowmant scriptc timesi greek greekc symbolic mathupp)
+set(trevan_fonts_data "")
+foreach(face ${trevan_fonts_faces})
+  if(NOT EXISTS ${TREVAN_HERSHEY_DIR}/${face}.jhf)
+    message(FATAL_ERROR "${TREVAN_HERSHEY_DIR}/${face}.jhf is missing: "
+                        "install hershey-fonts-data (scripts/install-deps.sh)")
+  endif()
+  list(APPEND trevan_fonts_data ${TREVAN_HERSHEY_DIR}/${face}.jhf)
+endforeach()
+
+add_executable(fontgen ${trevan_fonts_dir}/fontgen_main.cpp)
+
+set(trevan_fonts_tables ${PROJECT_BINARY_DIR}/generated/graphics/fonts/font_tables.cpp)
+add_custom_command(
+  OUTPUT ${trevan_fonts_tables}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated/graphics/fonts
+  COMMAND fontgen ${TREVAN_HERSHEY_DIR} ${trevan_fonts_dir}/font0.txt
+          ${trevan_fonts_dir}/national.txt ${trevan_fonts_tables}
+  DEPENDS fontgen ${trevan_fonts_dir}/font0.txt ${trevan_fonts_dir}/national.txt ${trevan_fonts_data}
+  COMMENT "Generating the stroke-font tables"
+  VERBATIM)
+
+add_library(trevan_fonts STATIC ${trevan_fonts_tables} ${trevan_fonts_dir}/strokes.cpp)
+target_include_directories(trevan_fonts PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(trevan_all INTERFACE trevan_fonts)
+
+trevan_tests(graphics_fonts_tests graphics/fonts trevan_fonts)
+add_dependencies(graphics_fonts_tests fontgen)
+
+find_package(PkgConfig)
+if(PkgConfig_FOUND)
+  pkg_check_modules(TREVAN_FONTPROOF_CAIRO IMPORTED_TARGET cairo)
+endif()
+if(TREVAN_FONTPROOF_CAIRO_FOUND)
+  add_executable(fontproof ${trevan_fonts_dir}/fontproof_main.cpp)
+  target_link_libraries(fontproof PRIVATE trevan_fonts PkgConfig::TREVAN_FONTPROOF_CAIRO)
+else()
+  message(STATUS "cairo not found: fontproof is not built (install libcairo2-dev)")
+endif()

@@ -1,0 +1,96 @@
+// The print layer: a cairo PostScript surface writing into memory, text set
+// with the shared fonts, and the finished document sent to a file or the
+// spooler.
+#include "platform/print.h"
+
+#include <cairo-ps.h>
+#include <cairo.h>
+
+#include <cstdio>
+
+#include "platform/fonts.h"
+#include "platform/spool.h"
+
+namespace trevan::print {
+
+namespace {
+
+// cairo's writer: appends to the document's text.
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// A DSC text: printable ASCII only, so the header comment stays one line.
+std::string dscText(std::string_view s) {
+  std::string out;
+  for (unsigned char c : s) out += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+// Writes a whole text to a file; false (and no file left) when that fails.
+bool writeWhole(const std::string& path, std::string_view data) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  const bool closed = std::fclose(f) == 0;
+  if (ok && closed) return true;
+  std::remove(path.c_str());
+  return false;
+}
+
+}  // namespace
+
+Document::Document(std::string_view title, double width, double height)
+    : title_(title), width_(width), height_(height), out_(std::make_unique<std::string>()) {
+  surface_ = cairo_ps_surface_create_for_stream(appendTo, out_.get(), width_, height_);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return;
+  cairo_ps_surface_restrict_to_level(surface_, CAIRO_PS_LEVEL_3);
+  cairo_ps_surface_dsc_comment(surface_, ("%%Title: " + dscText(title_)).c_str());
+  cr_ = cairo_create(surface_);
+}
+
+Document::~Document() {
+  if (cr_) cairo_destroy(cr_);
+  if (surface_) cairo_surface_destroy(surface_);
+}
+
+bool Document::ok() const { return cr_ && cairo_status(cr_) == CAIRO_STATUS_SUCCESS && !finished_; }
+
+winsys::FontMetrics Document::metrics(const winsys::FontSpec& font) const {
+  return fonts::ScaledFont(font, fonts::Target::Paper).metrics();
+}
+
+double Document::textWidth(const winsys::FontSpec& font, std::string_view text) const {
+  return fonts::ScaledFont(font, fonts::Target::Paper).advance(text);
+}
+
+void Document::drawText(const winsys::FontSpec& font, double x, double baseline,
+                        std::string_view text, winsys::Color color) {
+  if (!ok()) return;
+  fonts::ScaledFont(font, fonts::Target::Paper).draw(cr_, x, baseline, text, color);
+}
+
+void Document::endPage() {
+  if (!ok()) return;
+  cairo_show_page(cr_);
+  ++pages_;
+}
+
+std::string Document::finish() {
+  if (!surface_ || finished_) return finished_ ? *out_ : std::string();
+  finished_ = true;
+  if (cr_) {
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+  }
+  cairo_surface_finish(surface_);
+  return *out_;
+}
+
+bool send(std::string_view postscript, std::string_view title, const Destination& to) {
+  if (!to.file.empty()) return writeWhole(to.file, postscript);
+  return spool::printPostScript(to.printer, title, postscript);
+}
+
+}  // namespace trevan::print

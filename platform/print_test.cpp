@@ -1,0 +1,165 @@
+// Tests of the print layer: a page of vector paths, text and an image,
+// read back through ghostscript (as text and rendered to a PNG), and the
+// way a document reaches a file, the spooler or the spooler seam.
+#include "platform/print.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/spool.h"
+#include "platform/test_files.h"
+#include "platform/testing/postscript.h"
+
+namespace trevan::print {
+namespace {
+
+using winsys::Color;
+using winsys::rgb;
+
+constexpr int kDpi = 72;  // one pixel per point
+
+// The colour of a pixel of an RGB24 or ARGB32 image.
+Color pixelOf(cairo_surface_t* png, int x, int y) {
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x] &
+         0xFFFFFF;
+}
+
+// How many pixels of a rectangle are darker than light grey.
+int inked(cairo_surface_t* png, int left, int top, int right, int bottom) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const Color c = pixelOf(png, x, y);
+      if (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) < 3 * 160) ++n;
+    }
+  return n;
+}
+
+// Draws the test page: a frame, a diagonal, a filled square, an image and text.
+void drawTestPage(Document& doc) {
+  cairo_t* cr = doc.context();
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, 30.5, 30.5, 200, 100);  // frame: x 30-231, y 30-131
+  cairo_stroke(cr);
+  cairo_move_to(cr, 30, 300);
+  cairo_line_to(cr, 230, 500);  // diagonal
+  cairo_stroke(cr);
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_rectangle(cr, 300, 300, 100, 100);  // filled square
+  cairo_fill(cr);
+  // A pixel image of 4 x 2: red and green halves, drawn 10 times its size.
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 2);
+  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image));
+  const int stride = cairo_image_surface_get_stride(image) / 4;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) data[y * stride + x] = x < 2 ? 0xFF0000 : 0x00FF00;
+  cairo_surface_mark_dirty(image);
+  cairo_save(cr);
+  cairo_translate(cr, 300, 600);
+  cairo_scale(cr, 10, 10);
+  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(image);
+  doc.drawText(winsys::FontSpec{"Times New Roman", 24}, 50, 700, "Printed \xc6gir", rgb(0, 0, 0));
+}
+
+TEST(Print, APageShowsItsPathsTextAndImageWhenRendered) {
+  if (testing::ghostscriptMissing()) GTEST_SKIP() << "no ghostscript";
+  Document doc("Test page");
+  ASSERT_TRUE(doc.ok());
+  EXPECT_NEAR(doc.width(), 595.3, 0.1);
+  drawTestPage(doc);
+  const double textWidth = doc.textWidth(winsys::FontSpec{"Times New Roman", 24}, "Printed \xc6gir");
+  EXPECT_GT(textWidth, 100);
+  EXPECT_LT(textWidth, 200);
+  doc.endPage();
+  EXPECT_EQ(doc.pages(), 1);
+  const std::string ps = doc.finish();
+  EXPECT_FALSE(doc.ok());
+  EXPECT_NE(ps.find("%%Title: Test page"), std::string::npos);
+
+  const std::string dir = std::string(TREVAN_BINARY_DIR) + "/proofs";
+  std::filesystem::create_directories(dir);
+  testing::spit(dir + "/printed_page.ps", ps);
+  const std::optional<std::string> text = testing::postscriptText(dir + "/printed_page.ps");
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("Printed \xc3\x86gir"), std::string::npos) << *text;
+  ASSERT_TRUE(testing::renderPostScript(dir + "/printed_page.ps", dir + "/printed_page.png", kDpi));
+  cairo_surface_t* png = cairo_image_surface_create_from_png((dir + "/printed_page.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  cairo_surface_flush(png);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 595);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 842);
+  // The frame's edges are inked, its inside is paper.
+  EXPECT_GT(inked(png, 60, 29, 200, 32), 100);
+  EXPECT_GT(inked(png, 29, 50, 32, 110), 40);
+  EXPECT_EQ(inked(png, 40, 40, 220, 120), 0);
+  // The diagonal runs from (30, 300) to (230, 500).
+  EXPECT_GT(inked(png, 128, 398, 133, 403), 0);
+  EXPECT_EQ(inked(png, 128, 360, 133, 365), 0);
+  // The square is blue, the image red and green.
+  EXPECT_EQ(pixelOf(png, 350, 350), rgb(0, 0, 255));
+  EXPECT_EQ(pixelOf(png, 310, 610), rgb(255, 0, 0));
+  EXPECT_EQ(pixelOf(png, 330, 610), rgb(0, 255, 0));
+  EXPECT_EQ(pixelOf(png, 345, 625), rgb(255, 255, 255));  // below the image
+  // The text lies in its box: from x 50 along the baseline at 700.
+  EXPECT_GT(inked(png, 50, 680, 50 + static_cast<int>(textWidth), 702), 200);
+  EXPECT_EQ(inked(png, 52 + static_cast<int>(textWidth), 670, 300, 710), 0);
+  EXPECT_EQ(inked(png, 40, 706, 300, 720), 0);
+  cairo_surface_destroy(png);
+}
+
+TEST(Print, DocumentsGoToAFileOrTheSpoolerWithTheirTitle) {
+  const testing::TempDir dir("print-send");
+  Document doc("Job");
+  doc.drawText(winsys::FontSpec{"Courier New", 10, true}, 36, 46, "x", rgb(0, 0, 0));
+  doc.endPage();
+  const std::string ps = doc.finish();
+  ASSERT_TRUE(send(ps, "Job", Destination{"", dir.file("out.ps")}));
+  EXPECT_EQ(testing::slurp(dir.file("out.ps")), ps);
+  EXPECT_FALSE(send(ps, "Job", Destination{"", dir.file("no/such/dir/out.ps")}));
+
+  std::vector<spool::SpoolJob> jobs;
+  spool::captureJobsForTests([&jobs](const spool::SpoolJob& j) {
+    jobs.push_back(j);
+    return true;
+  });
+  EXPECT_TRUE(send(ps, "VOPX Printer", Destination{"office", ""}));
+  EXPECT_TRUE(send(ps, "Hardcopy", Destination{}));
+  spool::captureJobsForTests(nullptr);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0].printer, "office");
+  EXPECT_EQ(jobs[0].title, "VOPX Printer");
+  EXPECT_EQ(jobs[0].postscript, ps);
+  EXPECT_EQ(jobs[1].printer, "");
+}
+
+TEST(Print, WithoutADestinationTheSpoolerChoosesItsDefault) {
+  // A stand-in lp that records its arguments: no -d for the default destination.
+  const testing::TempDir dir("print-lp");
+  const std::string script = dir.file("fake-lp");
+  testing::spit(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + dir.file("args") + "\"\n");
+  chmod(script.c_str(), 0700);
+  spool::setSpoolerForTests(script);
+  EXPECT_TRUE(spool::printPostScript("", "Hardcopy", "%!PS\n"));
+  const std::string args = testing::slurp(dir.file("args"));
+  EXPECT_EQ(args.rfind("-t\nHardcopy\n--\n", 0), 0u) << args;
+  EXPECT_TRUE(spool::printPostScript("laser", "Print", "%!PS\n"));
+  EXPECT_EQ(testing::slurp(dir.file("args")).rfind("-d\nlaser\n-t\nPrint\n--\n", 0), 0u);
+  spool::setSpoolerForTests("/no/such/lp");
+  EXPECT_FALSE(spool::printPostScript("laser", "Print", "%!PS\n"));
+  spool::setSpoolerForTests("");
+}
+
+}  // namespace
+}  // namespace trevan::print
