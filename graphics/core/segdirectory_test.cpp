@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -276,30 +277,34 @@ TEST(SegmentDirectory, RandomInsertsAndDeletesKeepEveryInvariant) {
   std::mt19937 rng(20240611);
   int maxHeight = 0;
   int reused = 0;
+  int nodes = 1;  // nodes and free cells after the last step
+  int free = 0;
   for (int step = 0; step < 100000; ++step) {
     const bool growing = (step / 4000) % 2 == 0;
     const std::int32_t k = keyOf(1 + static_cast<int>(rng() % 4), 1 + static_cast<int>(rng() % 160));
     const bool insert = rng() % 100 < (growing ? 80U : 20U);
-    Checker before(d, m);
-    ASSERT_EQ(before.fault(), "") << "before step " << step;
     const std::int32_t mark = d.mark();
     const int reserve = d.reserve();
+    int taken = 0;
     if (insert) {
-      const int taken = d.insert(k, step);
+      taken = d.insert(k, step);
       m[k] = step;
-      Checker after(d, m);
-      ASSERT_EQ(after.fault(), "") << "insert " << k << " at step " << step;
-      // Cells come from the free list first; the reserve covers the rest.
-      const int added = after.nodes() - before.nodes();
-      const int fromFree = std::min(added, before.freeCount());
-      ASSERT_EQ(taken, (added - fromFree) * kDirectoryNodeWords) << step;
-      ASSERT_EQ(mark - d.mark(), taken);
-      ASSERT_LE(taken, reserve);
-      reused += fromFree;
     } else {
       ASSERT_EQ(d.erase(k), m.erase(k) == 1) << step;
-      ASSERT_EQ(d.mark(), mark);
     }
+    Checker after(d, m);
+    ASSERT_EQ(after.fault(), "") << (insert ? "insert " : "erase ") << k << " at step " << step;
+    // New cells come from the free list first, the rest from below the
+    // mark, within the reserve; freed nodes go to the free list.
+    const int added = after.nodes() - nodes;
+    const int fromFree = std::clamp(added, 0, free);
+    ASSERT_EQ(taken, (std::max(added, 0) - fromFree) * kDirectoryNodeWords) << step;
+    ASSERT_EQ(mark - d.mark(), taken);
+    ASSERT_LE(taken, reserve);
+    ASSERT_EQ(after.freeCount(), free - fromFree + std::max(-added, 0)) << step;
+    reused += fromFree;
+    nodes = after.nodes();
+    free = after.freeCount();
     ASSERT_EQ(d.find(k).has_value(), m.contains(k));
     const auto next = d.firstAtLeast(k);
     const auto want = m.lower_bound(k);
