@@ -74,8 +74,8 @@ class BufferEndToEnd : public testing::GraphicsCoreTest {
   }
 };
 
-// Enabled once LINE and COTIND are built (the transformation and colour
-// work is on its own branch): until then the calls above reach no device.
+// Disabled while LINE and COTIND are not part of the build: until then the
+// calls above reach no device.
 TEST_F(BufferEndToEnd, DISABLED_StoredRecordHoldsTheOrdersADeviceReceives) {
   draw();
   const StoredSegment r = locateKey(segmentKey(1, 7));
