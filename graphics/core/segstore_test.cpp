@@ -291,15 +291,23 @@ TEST_F(SegmentStoreTest, ClearingADeviceDeletesExactlyItsSegmentsInEveryBlockAnd
   }
 }
 
-TEST_F(SegmentStoreTest, DeletingASegmentThatIsNotStoredReportsItAndSendsNothing) {
+TEST_F(SegmentStoreTest, DeletingPositionsThePseudoDriverAndSendsTheDeleteOrder) {
   openDevice(72);
-  newBuffer(500);
+  const WordHandle b = newBuffer(500);
+  store(3, 12);
   store(4, 10);
   driver.clear();
-  int segment = 5;
+  int segment = 4;
+  BUFDSP(3, segment);
+  EXPECT_EQ(driver.texts(), (Lines{"C68 [1,0,1,21]", "9:4"}));
+  EXPECT_EQ(wordAt(b, 22), 0U);
+  EXPECT_EQ(intAt(b, kBufDead), 10);
+  EXPECT_EQ(keysIn(b), (std::vector<std::int32_t>{3}));
+  // A segment that is not stored is reported and nothing is sent.
+  driver.clear();
   BUFDSP(3, segment);
   EXPECT_TRUE(driver.texts().empty());
-  EXPECT_EQ(reports(), (Reports{{92, 5}}));
+  EXPECT_EQ(reports(), (Reports{{92, 4}}));
 }
 
 // ---- Devices of class 4 and the positioning -------------------------------------------
