@@ -109,6 +109,7 @@ void resetGraphicsCoreForTests() {
   resetTransformStateForTests();
   resetColourStateForTests();
   resetFillStateForTests();
+  resetPolygonWorkForTests();
   resetCharacterStateForTests();
   resetSegmentStateForTests();
   resetInputStateForTests();

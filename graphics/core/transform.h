@@ -9,20 +9,40 @@
 // data words are the size/centre arrays below (x size, x centre, y size, y
 // centre, z size, z centre).
 //
-// The routines of the pipeline (LINE, LINE3, WINDW, VPORT, CLICTL, the
-// transformation stack and the coordinate conversions) work on this block;
-// DATWIN is here already because every early test of the defaults reads it.
+// LINE and LINE3 feed each point through PNTOUT, which transforms it,
+// clips the segment from the last point against the window when clipping
+// is on, and turns it into move, pen and draw orders. Moves are lazy: a run
+// of moves sends nothing, and one move order goes before the next draw.
+// The character code and the polygon fill send their points the same way.
+//
+// The files: transform.cpp (windows, viewports, the stack and the
+// conversions), matrix.cpp (4x4 matrix arithmetic), pipeline.cpp (LINE,
+// LINE3 and the point pipeline) and clip.cpp (clipping a segment).
 #pragma once
 
 #include <array>
+#include <span>
 
 namespace trevan {
+
+// Error codes of the transformation routines (error number * 10 + severity).
+inline constexpr int kErrUndefinedArithmetic = 152;  // window or viewport extent too small
+inline constexpr int kErrTransformStack = 162;       // transformation stack full or empty
+inline constexpr int kErrSingularTransform = 503;    // transformation cannot be inverted (fatal)
+
+// Smallest window or viewport extent, and smallest w of a point that is sent.
+inline constexpr float kMinExtent = 1e-6F;
+inline constexpr float kMinW = 1e-6F;
 
 // Most saved transformations.
 inline constexpr int kTransformStackDepth = 10;
 
-// A 4x4 matrix of reals stored by rows.
+// A 4x4 matrix of reals stored by rows: element (row r, column c), both
+// 0-based, is [4 * r + c].
 using Matrix4 = std::array<float, 16>;
+// A homogeneous point (x, y, z, w) and a point (x, y, z).
+using Point4 = std::array<float, 4>;
+using Point3 = std::array<float, 3>;
 // The identity matrix.
 inline constexpr Matrix4 kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -80,7 +100,91 @@ TransformState& transformState();
 // Puts it back to its defaults. For tests.
 void resetTransformStateForTests();
 
+// ---- Public routines -------------------------------------------------------------
+
+// Draws (pen 1-255) or moves (pen 0) to (x, y) with z of the user current point.
+void LINE(float x, float y, int pen);
+// Draws (pen 1-255) or moves (pen 0) to (x, y, z).
+void LINE3(float x, float y, float z, int pen);
+// Sets the window to xmin..xmax by ymin..ymax.
+void WINDW(float xmin, float xmax, float ymin, float ymax);
+// Sets the viewport to xmin..xmax by ymin..ymax in normalised device coordinates.
+void VPORT(float xmin, float xmax, float ymin, float ymax);
 // Returns the window bounds: xmin, xmax, ymin, ymax, zmin, zmax.
 void DATWIN(float& xmin, float& xmax, float& ymin, float& ymax, float& zmin, float& zmax);
+// Switches clipping against the window on (1) or off (0).
+void CLICTL(int flag);
+// Makes the transformation the identity and switches it off.
+void IDEN();
+// Saves the transformation on the stack (at most 10).
+void BGNTRN();
+// Restores the transformation saved last.
+void ENDTRN();
+// Returns the current matrix by rows.
+void SAVTRN(std::span<float, 16> matrix);
+// User to window coordinates.
+void USRWIN(float x, float y, float z, float& xo, float& yo, float& zo);
+// Window to normalised device coordinates.
+void WINNDC(float x, float y, float z, float& xo, float& yo, float& zo);
+// Normalised device to window coordinates.
+void NDCWIN(float x, float y, float z, float& xo, float& yo, float& zo);
+// Window to user coordinates with the inverse of the current matrix: `flag`
+// 1 inverts it anew, 0 uses the inverse kept from the last call with 1.
+void WINUSR(int flag, float x, float y, float z, float& xo, float& yo, float& zo);
+
+// ---- Windows, viewports and conversions ----------------------------------------
+
+// Sets `n` axes of the window from `bounds` (min, max per axis).
+void WINSET(int n, std::span<const float> bounds);
+// Sets `n` axes of the viewport from `bounds` (min, max per axis).
+void VPTSET(int n, std::span<const float> bounds);
+// Window to normalised device coordinates, axis by axis (body of WINNDC).
+Point3 windowToNdc(const Point3& p);
+// Normalised device to window coordinates, axis by axis (body of NDCWIN).
+Point3 ndcToWindow(const Point3& p);
+
+// ---- Matrices --------------------------------------------------------------------
+
+// The row vector `v` times `m`.
+Point4 VECMAT(const Point4& v, const Matrix4& m);
+// B x A: a point transformed by the result is transformed by `b`, then by `a`.
+Matrix4 TRNMUL(const Matrix4& a, const Matrix4& b);
+// Inverts `m` in place; `status` 0, or -1 when it is singular (`m` then undefined).
+void TRNINV(Matrix4& m, int& status);
+// Makes `m` the identity.
+void IDNMAT(Matrix4& m);
+// The current point (x, y, z, w) times the current matrix, in place.
+void TRNPNT();
+// `p` times the current matrix when the transformation is on, else `p`.
+Point4 transformPoint(const Point4& p);
+
+// ---- The point pipeline ------------------------------------------------------------
+
+// Body of LINE and LINE3 for public routine `routine`, with x, y, z and the
+// pen already in the current point block; `penArgument` is the argument
+// number of the pen in the caller.
+void LINOUT(int routine, int penArgument);
+// Sends the current point: transforms it, clips the segment from the last
+// point and sends move, pen and point orders.
+void PNTOUT();
+// Makes `pen` current, sending the pen order when it differs from the current pen.
+void selectPen(int pen);
+// Sends a class-5 point order of `function` (1 move, 3 draw, 5 and 9
+// character placement) with `p` in window coordinates.
+void sendPoint(int function, const Point3& p);
+
+// ---- Clipping ---------------------------------------------------------------------
+
+// Clips the segment from `s` to `e` (divided, window coordinates) against
+// the window; the homogeneous ends are the last point and the current
+// point. Answers 0 unchanged, +1 `s` moved, +2 `e` moved, or 4 rejected.
+int CLIP3D(Point3& s, Point3& e);
+// Outcode of `p`: 1 x < xmin, 2 x > xmax, 4 y < ymin, 8 y > ymax, and unless
+// the window is two-dimensional 16 z < zmin, 32 z > zmax.
+int OUTCOD(const Point3& p);
+// Moves `p` towards `q` onto the window boundary of the highest bit of `code`.
+void CLPBND(Point3& p, const Point3& q, int code);
+// Whether the window counts as two-dimensional (two axes set).
+bool windowIsTwoDimensional();
 
 }  // namespace trevan
