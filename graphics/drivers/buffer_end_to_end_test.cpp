@@ -16,19 +16,6 @@
 #include "graphics/testing/core_fixture.h"
 
 namespace trevan {
-
-// Stand in for LINE and COTIND while the point pipeline and the colour
-// tables are not part of the build: a declaration in the headers above is a
-// better match than these, so they are only called while it is missing.
-template <class... Arguments>
-void LINE(Arguments...) {
-  ADD_FAILURE() << "LINE is not declared in graphics/core/transform.h";
-}
-template <class... Arguments>
-void COTIND(Arguments...) {
-  ADD_FAILURE() << "COTIND is not declared in graphics/core/colour.h";
-}
-
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -74,9 +61,7 @@ class BufferEndToEnd : public testing::GraphicsCoreTest {
   }
 };
 
-// Disabled while LINE and COTIND are not part of the build: until then the
-// calls above reach no device.
-TEST_F(BufferEndToEnd, DISABLED_StoredRecordHoldsTheOrdersADeviceReceives) {
+TEST_F(BufferEndToEnd, StoredRecordHoldsTheOrdersADeviceReceives) {
   draw();
   const StoredSegment r = locateKey(segmentKey(1, 7));
   ASSERT_NE(r.position, 0);
