@@ -12,14 +12,15 @@
 #          screenshots and the XTEST headers of input injection, ghostscript
 #          to read printouts back, a locale's sources
 #   fuzz   build, and clang with its libFuzzer run time
-#   bench  build, and what bench/copy_bench.sh calls (gfortran, /usr/bin/time)
+#   bench  build, and Google Benchmark for the *_gbench programs and what
+#          bench/copy_bench.sh calls (gfortran, /usr/bin/time)
 set -euo pipefail
 build=(cmake ninja-build g++ pkg-config libcairo2-dev libx11-dev hershey-fonts-data
        fonts-liberation2 cups-client)
 test=(libgtest-dev libgmock-dev libbenchmark-dev gfortran xvfb x11-apps imagemagick
       libxtst-dev ghostscript locales)
 fuzz=(clang libclang-rt-14-dev)
-bench=(gfortran time)
+bench=(libbenchmark-dev gfortran time)
 
 groups=("$@"); ((${#groups[@]})) || groups=(build)
 wanted=("${build[@]}")

@@ -8,8 +8,10 @@
 #include "graphics/core/errors.h"
 #include "graphics/core/piccode.h"
 #include "graphics/core/segments.h"
+#include "graphics/drivers/buffer_driver.h"
 #include "graphics/drivers/command_file.h"
 #include "graphics/drivers/null_device.h"
+#include "graphics/drivers/screen/windrv.h"
 #include "graphics/drivers/stubs.h"
 
 namespace trevan {
@@ -71,9 +73,10 @@ DriverEntry builtInDriver(int driverType) {
     case DriverKind::Stub:
       return stubDriverEntry(type);
     case DriverKind::CommandFile: return CMFDRV;
+    case DriverKind::Screen: return WINDRV;
     case DriverKind::Buffer:
+      return BUFDRV;
     case DriverKind::Printer:
-    case DriverKind::Screen:
       break;
   }
   return nullptr;
