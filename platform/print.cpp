@@ -54,7 +54,8 @@ constexpr std::string_view kFilePort = "FILE:";
 }  // namespace
 
 std::string defaultPrinterEntry() {
-  const std::optional<std::string> entry = profile::readProfileString("windows", "device", "win.ini");
+  const std::optional<std::string> entry =
+      profile::readProfileString("windows", "device", "win.ini");
   if (entry && !entry->empty()) return *entry;
   const std::string destination = spool::defaultDestination();
   if (destination.empty()) return ",,,";

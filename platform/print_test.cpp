@@ -204,8 +204,10 @@ TEST(Print, TheProfileEntryComesBeforeTheSpoolersDefaultDestination) {
   profile::setSystemProfileDirectoryForTests(dir.file("etc"));
   // A stand-in lpstat; it names a default destination once the test writes one.
   const std::string script = dir.file("fake-lpstat");
-  testing::spit(script, "#!/bin/sh\n[ -f \"" + dir.file("default") + "\" ] || { echo 'no system default destination'; exit 0; }\n"
-                        "printf 'system default destination: %s\\n' \"$(cat '" + dir.file("default") + "')\"\n");
+  const std::string named = dir.file("default");
+  testing::spit(script, "#!/bin/sh\n[ -f '" + named +
+                            "' ] || { echo 'no system default destination'; exit 0; }\n"
+                            "printf 'system default destination: %s\\n' \"$(cat '" + named + "')\"\n");
   chmod(script.c_str(), 0700);
   spool::setSpoolerStatusForTests(script);
   EXPECT_EQ(spool::defaultDestination(), "");

@@ -494,7 +494,8 @@ class HardcopyTest : public ::testing::Test {
   // A stand-in lpstat that names `destination` as the default.
   void spoolerDefault(const std::string& destination) {
     const std::string script = home_.path() + "/fake-lpstat";
-    home_.write("fake-lpstat", "#!/bin/sh\necho 'system default destination: " + destination + "'\n");
+    home_.write("fake-lpstat",
+                "#!/bin/sh\necho 'system default destination: " + destination + "'\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     spool::setSpoolerStatusForTests(script);
   }

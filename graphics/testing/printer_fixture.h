@@ -86,7 +86,9 @@ class PrinterDriverTest : public GraphicsCoreTest {
     EXPECT_EQ(ob.status, 0);
   }
   // Begins a segment and ends it.
-  static void begin(int segment = 1) { order(makeValueWord(10, static_cast<std::uint32_t>(segment))); }
+  static void begin(int segment = 1) {
+    order(makeValueWord(10, static_cast<std::uint32_t>(segment)));
+  }
   static void end() { order(makeValueWord(10, 0)); }
   // A move and a draw in normalised units.
   static void move(float x, float y) { order(ow(5, 1), {word(x), word(y), word(0.0F)}); }

@@ -166,8 +166,9 @@ void textExtent(const OrderBlock& order, ControlBlock& control) {
   for (int i = 1; i <= count; ++i) text += static_cast<char>(order.at(i) & 255);
   DrawingState& s = drawing();
   const double u = s.unitPixels;
-  const int width = measureDeviceText(s, pageTarget(), text, control.real(2) * u,
-                                      control.real(3) * u, control.real(4) * u, control.real(5) * u);
+  const int width =
+      measureDeviceText(s, pageTarget(), text, control.real(2) * u, control.real(3) * u,
+                        control.real(4) * u, control.real(5) * u);
   control.setReal(2, u > 0 ? static_cast<float>(width / u) : 0.0F);
   control.setReal(3, 0.0F);
 }
@@ -317,8 +318,12 @@ std::array<int, kPrinterIntegers> printerCharacteristicIntegers(const PrinterDev
 std::array<float, kPrinterReals> printerCharacteristicReals(const PrinterDevice& device) {
   const PageGeometry& g = device.page;
   const double s = std::max(g.scale, 1.0);
-  return {static_cast<float>((g.drawableWidth - 1) / s), static_cast<float>((g.drawableHeight - 1) / s),
-          10000.0F, static_cast<float>(g.unitMm / 1000.0), static_cast<float>(1.0 / s), 0.1F};
+  return {static_cast<float>((g.drawableWidth - 1) / s),
+          static_cast<float>((g.drawableHeight - 1) / s),
+          10000.0F,
+          static_cast<float>(g.unitMm / 1000.0),
+          static_cast<float>(1.0 / s),
+          0.1F};
 }
 
 }  // namespace trevan

@@ -152,7 +152,8 @@ TEST_F(Printer, OptionNineTurnsThePictureOnlyAcrossThePage) {
       {210, 210, 2, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.widthMm << " x " << c.heightMm << " option " << c.option9);
+    SCOPED_TRACE(::testing::Message()
+                 << c.widthMm << " x " << c.heightMm << " option " << c.option9);
     resetPrinterDriverForTests();
     printerDevice().paper = PrinterPaper{c.widthMm, c.heightMm, 600};
     open(c.option9);
