@@ -32,6 +32,8 @@ add_custom_command(
 add_library(trevan_fonts STATIC ${trevan_fonts_tables} ${trevan_fonts_dir}/strokes.cpp)
 target_include_directories(trevan_fonts PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(trevan_all INTERFACE trevan_fonts)
+# The character code of the graphics core draws with the stroke fonts.
+target_link_libraries(trevan_graphics_core PUBLIC trevan_fonts)
 
 trevan_tests(graphics_fonts_tests graphics/fonts trevan_fonts)
 add_dependencies(graphics_fonts_tests fontgen)
