@@ -56,30 +56,39 @@ TextVector upVector() {
 
 // ---- Points ------------------------------------------------------------------------
 
-void RELPNT(float x, float y, float z, int pen, int mode) {
-  TransformState& tr = transformState();
-  CurrentPoint& p = tr.point;
-  auto& user = tr.userPoint;
-  if (mode == 0) {
-    p.x = x, p.y = y, p.z = z, p.w = 1;
-    user = {x, y, z};
-  } else if (mode == 1) {
-    p.x = x, p.y = y, p.z = z, p.w = 0;
-    user = {user[0] + x, user[1] + y, user[2] + z};
-  } else {
-    p.x = user[0] + x, p.y = user[1] + y, p.z = user[2] + z, p.w = 1;
-    if (mode == 2) user = {p.x, p.y, p.z};
-  }
+namespace {
+
+// Puts (x, y, z, w) with `pen` and point `mode` into the current point block.
+void setCurrentPoint(float x, float y, float z, float w, int pen, int mode) {
+  CurrentPoint& p = transformState().point;
+  p.x = x;
+  p.y = y;
+  p.z = z;
+  p.w = w;
   p.pen = pen;
   p.mode = mode;
+}
+
+}  // namespace
+
+void RELPNT(float x, float y, float z, int pen, int mode) {
+  auto& user = transformState().userPoint;
+  if (mode == 0) {
+    setCurrentPoint(x, y, z, 1, pen, mode);
+    user = {x, y, z};
+  } else if (mode == 1) {
+    setCurrentPoint(x, y, z, 0, pen, mode);
+    user = {user[0] + x, user[1] + y, user[2] + z};
+  } else {
+    const std::array<float, 3> at{user[0] + x, user[1] + y, user[2] + z};
+    setCurrentPoint(at[0], at[1], at[2], 1, pen, mode);
+    if (mode == 2) user = at;
+  }
   PNTOUT();
 }
 
 void STRPNT(float x, float y, int pen) {
-  CurrentPoint& p = transformState().point;
-  p.x = x, p.y = y, p.z = 0, p.w = 0;
-  p.pen = pen;
-  p.mode = 1;
+  setCurrentPoint(x, y, 0, 0, pen, 1);
   PNTOUT();
 }
 

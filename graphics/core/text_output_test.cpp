@@ -225,6 +225,21 @@ TEST_F(Text, TransformationTurnsTheCharacters) {
   }
 }
 
+TEST_F(Text, CellCornersBehindTheEyeLieOutside) {
+  SetUpDrawing();
+  CLICTL(1);
+  // w = 1 - z; the window has no axes set, so it counts as three-dimensional.
+  setTransformationForTests({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, -1, 0, 0, 0, 1});
+  WINDW(0, 1, 0, 1);
+  transformState().window.axes = 0;
+  LINE3(0.2F, 0.2F, 0.5F, 0);  // w 0.5: the cell lies inside
+  EXPECT_EQ(CELCLP({}, {0.1F, 0}, {0, 0.1F}), 0);
+  LINE3(0.2F, 0.2F, 2, 0);  // w -1: behind the eye
+  EXPECT_EQ(CELCLP({}, {0.1F, 0}, {0, 0.1F}), 4);
+  LINE3(0.2F, 0.2F, 1, 0);  // w 0: cannot be divided
+  EXPECT_EQ(CELCLP({}, {0.1F, 0}, {0, 0.1F}), 4);
+}
+
 TEST_F(Text, CharcOutsideASegmentIsReportedOnce) {
   VOPX();
   CHARC("AB");
