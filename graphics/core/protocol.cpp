@@ -10,6 +10,7 @@
 #include "graphics/core/segments.h"
 #include "graphics/drivers/command_file.h"
 #include "graphics/drivers/null_device.h"
+#include "graphics/drivers/screen/windrv.h"
 #include "graphics/drivers/stubs.h"
 
 namespace trevan {
@@ -71,9 +72,9 @@ DriverEntry builtInDriver(int driverType) {
     case DriverKind::Stub:
       return stubDriverEntry(type);
     case DriverKind::CommandFile: return CMFDRV;
+    case DriverKind::Screen: return WINDRV;
     case DriverKind::Buffer:
     case DriverKind::Printer:
-    case DriverKind::Screen:
       break;
   }
   return nullptr;
