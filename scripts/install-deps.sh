@@ -8,6 +8,7 @@
 #          metric-compatible with the ones the windows and printouts ask for
 #          (without them fontconfig picks another face and every text
 #          measures differently), and cups-client, whose lp takes print jobs
+#          and whose lpstat names the default destination
 #   test   build, and what the tests need: GoogleTest, gfortran, an X server,
 #          screenshots and the XTEST headers of input injection, ghostscript
 #          to read printouts back, a locale's sources

@@ -2,8 +2,9 @@
 # national.txt and the Hershey font files of hershey-fonts-data into the
 # font tables at build time; nothing generated is kept in the repository.
 # The tables join the graphics layer's library (the routines that read them,
-# strokes.cpp, are in it by the layer's glob). fontproof draws every font's
-# code chart and national positions into PNGs.
+# strokes.cpp, are in it by the layer's glob), whose character code draws
+# with them. fontproof draws every font's code chart and national positions
+# with CHARC into PNGs.
 
 set(TREVAN_HERSHEY_DIR /usr/share/hershey-fonts CACHE PATH
     "Folder of the Hershey .jhf font files (Debian package hershey-fonts-data)")
@@ -37,5 +38,7 @@ if(TARGET graphics_tests)
   add_dependencies(graphics_tests fontgen)
 endif()
 
+# fontproof draws through the graphics system onto the screen driver's
+# in-memory windows.
 add_executable(fontproof ${trevan_fonts_dir}/fontproof_main.cpp)
-target_link_libraries(fontproof PRIVATE trevan_graphics PkgConfig::TREVAN_CAIRO)
+target_link_libraries(fontproof PRIVATE trevan_graphics)
