@@ -328,6 +328,50 @@ TEST(WinsysMemory, BoxesAndBeepsAreJournalledInOrder) {
   EXPECT_EQ(d.journal(), (std::vector<std::string>{"beep 440 100", "box Error|text|3", "beep 0 0"}));
 }
 
+// A Yes/No box answers the button chosen by key, and -1 when it is closed
+// without a choice or nobody acts at all. The box is the display's first window.
+TEST(WinsysMemory, ChoiceBoxAnswersTheButtonChosen) {
+  const std::string_view yesNo[] = {"Yes", "No"};
+  struct Case {
+    EventKind kind;
+    int code;    // key or character
+    int answer;  // index chosen
+  };
+  const Case cases[] = {
+      {EventKind::Char, 'n', 1}, {EventKind::Char, 'Y', 0}, {EventKind::Key, kKeyEnter, 0},
+      {EventKind::Char, ' ', 0}, {EventKind::Key, kKeyEscape, -1}, {EventKind::CloseRequest, 0, -1},
+  };
+  for (const Case& c : cases) {
+    MemoryDisplay d(true);
+    Event e;
+    e.kind = c.kind;
+    e.window = 1;
+    e.key = c.kind == EventKind::Key ? c.code : 0;
+    e.ch = c.kind == EventKind::Char ? c.code : 0;
+    d.script(e);
+    EXPECT_EQ(runChoiceBox(d, "Abort command", "Really?", BoxIcon::Question, yesNo), c.answer)
+        << static_cast<int>(c.kind) << " " << c.code;
+    EXPECT_TRUE(d.windows().empty());  // the box is gone
+  }
+  MemoryDisplay idle(true);
+  EXPECT_EQ(runChoiceBox(idle, "Abort command", "Really?", BoxIcon::Question, yesNo), -1);
+  // An OK box takes no letter but its own: 'x' changes nothing, Enter ends it.
+  MemoryDisplay ok(true);
+  Event x;
+  x.kind = EventKind::Char;
+  x.window = 1;
+  x.ch = 'x';
+  ok.script(x);
+  Event enter;
+  enter.kind = EventKind::Key;
+  enter.window = 1;
+  enter.key = kKeyEnter;
+  ok.script(enter);
+  const std::string_view okOnly[] = {"OK"};
+  EXPECT_EQ(runChoiceBox(ok, "Information", "Done", BoxIcon::Information, okOnly), 0);
+  EXPECT_EQ(ok.scriptedLeft(), 0u);
+}
+
 TEST(WinsysMemory, WritesTheClientAreaAsPng) {
   MemoryDisplay d;
   const WindowId w = d.createWindow(WindowRole::TopLevel, "t", Rect{0, 0, 30, 20}, kWhite, nullptr);
