@@ -64,7 +64,9 @@ void exposed(ScreenWindow& w, const winsys::Event& e) {
 }
 
 // The window system destroyed a device window from outside: its handle is
-// gone; the window stays in the table until the program deletes it.
+// gone; the window stays in the table until the program deletes it, marked
+// as closing, so that it is reported like a window the user closed even
+// when the pointer is over no window that takes input.
 void destroyed(int number) {
   ScreenWindowTable& wt = screenWindowTable();
   ScreenWindow& w = wt.at(number);
@@ -73,6 +75,7 @@ void destroyed(int number) {
     wt.selected = 0;
   }
   w.handle = 0;
+  if (w.state < kClosing) w.state += kClosing;
 }
 
 // The procedure itself; `pasted` marks a character from the clipboard,

@@ -290,7 +290,9 @@ int writeInputList(const ToolData& d) {
     return 0;
   }
   if (const int error = windowError(k); error != 0) return error;
-  wt.inputFollowsCurrent = false;  // a list that followed keeps the current window
+  // A list that followed the current window keeps it as its entry.
+  if (wt.inputFollowsCurrent) wt.inputWindows = {wt.current};
+  wt.inputFollowsCurrent = false;
   std::vector<int>& list = wt.inputWindows;
   const auto at = std::find(list.begin(), list.end(), k);
   if (flag == 1 && at == list.end()) list.push_back(k);
