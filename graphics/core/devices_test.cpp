@@ -338,8 +338,11 @@ TEST_F(Devices, StoredSegmentIsFinishedWithItsUsedLength) {
   driver.clear();
   BGNPIC(1);
   ENDPIC();
+  // The area is the block's whole free area: 424 words at position 9 of block 1.
   EXPECT_EQ(driver.texts(),
-            (Lines{"C66 [0,0,0,0,0,0]", "10:1", "10:0", "C69 [0]", "C66 [0,0,0,0,0,0]"}));
+            (Lines{"C66 [1,424,2,2,1,9]", "10:1", "10:0", "C69 [0]", "C66 [0,0,0,0,0,0]"}));
+  EXPECT_EQ(intAt(buffer, 9), 2);
+  EXPECT_EQ(intAt(buffer, kBufFree), 11);
 }
 
 TEST_F(Devices, StoredSegmentWithoutABufferIsFatal) {

@@ -13,6 +13,7 @@
 #include "graphics/core/protocol.h"
 #include "graphics/core/segments.h"
 #include "graphics/core/transform.h"
+#include "graphics/drivers/buffer_driver.h"
 
 namespace trevan {
 
@@ -115,6 +116,7 @@ void resetGraphicsCoreForTests() {
   resetDeviceOptionsForTests();
   resetWordArenaForTests();
   resetLowLayerForTests();
+  resetBufferDriverForTests();
 }
 
 }  // namespace trevan

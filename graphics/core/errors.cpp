@@ -110,7 +110,10 @@ void FATSHD() {
   dt.currentCode = -1;
   dt.currentSlot = 0;
   dt.currentDriverType = 0;
-  // Library files are never opened by this system, so none need closing.
+  if (seg.libraryOpen) {
+    int unused = 0;
+    G1LIB(5, unused);
+  }
   if (seg.bufferKind == 2) freeBufferList(seg.currentBuffer);
   forgetDefaults();
   seg.currentBuffer = kNoBlock;

@@ -8,6 +8,7 @@
 #include "graphics/core/errors.h"
 #include "graphics/core/piccode.h"
 #include "graphics/core/segments.h"
+#include "graphics/drivers/buffer_driver.h"
 #include "graphics/drivers/command_file.h"
 #include "graphics/drivers/null_device.h"
 #include "graphics/drivers/screen/windrv.h"
@@ -74,6 +75,7 @@ DriverEntry builtInDriver(int driverType) {
     case DriverKind::CommandFile: return CMFDRV;
     case DriverKind::Screen: return WINDRV;
     case DriverKind::Buffer:
+      return BUFDRV;
     case DriverKind::Printer:
       break;
   }

@@ -74,4 +74,21 @@ void COLDEF(int& index, int model, float c1, float c2, float c3, std::string_vie
 // levels (codes 1-18), white, middlegray, black and three greys (19-24).
 void COLNAM();
 
+// Builds the colour-code table of the current device for a device of slot
+// `kind` (1-8); with `flag` 1 (and a kind other than 8) also defines the
+// device colours of the named colours above 7 and the two extra colours.
+// Another kind stops the program as a system error of ICLTAB.
+void ICLTAB(int flag, int kind);
+// Makes the device colour of colour `code` the current colour, allocating
+// and defining one when the code has none yet. Code 21 (black) is colour 0.
+// A code outside 1-127 changes nothing.
+void COLUSE(int code);
+// The device colour of colour `code` without allocating one: for a code
+// without one the last allocated colour while the device has colours left,
+// else the colour its hue group borrows. A code outside 1-127 leaves
+// `deviceColour` as it is.
+void COLGET(int code, int& deviceColour);
+// Sets colour-table entry i1 to the library's blue and i2 to its green.
+void TWOCOL(int i1, int i2);
+
 }  // namespace trevan
