@@ -3,6 +3,8 @@
 // during a wait, and the clipboard paste.
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "graphics/core/numeric.h"
 #include "graphics/drivers/screen/input.h"

@@ -176,7 +176,9 @@ void resetScreenInputForTests();
 // is found in the window table by its handle.
 void screenWindowProcedure(const winsys::Event& event);
 // Control 70: waits for input on the first tool of the order block;
-// control word 3 = 1 when an event was taken, 0 otherwise.
+// control word 3 = 1 when an event was taken, 0 otherwise (a tool other
+// than 3, 201 and 211, no window taking input, or a display that can give
+// no more events: the in-memory display once its script has run out).
 void screenInputWait(OrderBlock& order, ControlBlock& control);
 // Control 72: reads an input tool into the order block.
 void screenReadTool(OrderBlock& order, ControlBlock& control);
