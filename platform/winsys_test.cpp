@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -370,6 +371,33 @@ TEST(WinsysMemory, ChoiceBoxAnswersTheButtonChosen) {
   const std::string_view okOnly[] = {"OK"};
   EXPECT_EQ(runChoiceBox(ok, "Information", "Done", BoxIcon::Information, okOnly), 0);
   EXPECT_EQ(ok.scriptedLeft(), 0u);
+}
+
+// The Yes/No box's picture, written while it is open, for review: the
+// question icon, the text and the two buttons side by side.
+TEST(WinsysMemory, ChoiceBoxPictureIsWrittenForReview) {
+  MemoryDisplay d(true);
+  const std::string dir = std::string(TREVAN_BINARY_DIR) + "/proofs";
+  std::filesystem::create_directories(dir);
+  const std::string png = dir + "/yes_no_box.png";
+  std::filesystem::remove(png);
+  // A window of the test, made first (handle 1), looks at the box (handle 2).
+  const WindowId look = d.createWindow(WindowRole::TopLevel, "look", Rect{0, 0, 5, 5}, kWhite,
+                                       [&d, &png](const Event&) { d.writePng(2, png); });
+  Event e;
+  e.kind = EventKind::Expose;
+  e.window = look;
+  d.script(e);
+  e = Event{};
+  e.kind = EventKind::Char;
+  e.window = 2;
+  e.ch = 'n';
+  d.script(e);
+  const std::string_view yesNo[] = {"Yes", "No"};
+  EXPECT_EQ(runChoiceBox(d, "Abort command", "Enter YES to abort command, NO to continue",
+                         BoxIcon::Question, yesNo),
+            1);
+  ASSERT_TRUE(std::filesystem::exists(png));
 }
 
 TEST(WinsysMemory, WritesTheClientAreaAsPng) {
