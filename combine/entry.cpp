@@ -17,6 +17,7 @@
 #include "frame/start/utilor.h"
 #include "frame/shell/shell.h"
 #include "graphics/core/entry.h"
+#include "graphics/drivers/screen/input.h"
 
 namespace trevan {
 
@@ -105,11 +106,11 @@ void TRVUNT() {
 
 void RegisterHooks() {
   // The layers above the frame put their routines in the frame's hook
-  // tables here: the picture menus with setPickHooks, the screen-window
-  // driver's keyboard-abort check with setAbortKeyCheck. Until they exist
-  // the frame's defaults answer (no picture menus, no keyboard abort).
+  // tables here: the picture menus with setPickHooks (until they exist the
+  // frame's defaults answer: no picture menus), the screen-window driver's
+  // keyboard-abort check with setAbortKeyCheck.
   setPickHooks(defaultPickHooks());
-  setAbortKeyCheck(nullptr);
+  setAbortKeyCheck(CheckAbortKey);
 }
 
 void TRVINI(std::string_view name, std::string_view version) {
