@@ -18,12 +18,11 @@ constexpr int kControlArea = 66;
 constexpr int kControlPosition = 68;
 constexpr int kControlUsedLength = 69;
 
-// The current slot's update mode.
-int& slotUpdateMode() {
-  static int none = kUpdateUnset;
+// The current slot's update mode; null without a current device.
+int* slotUpdateMode() {
   const int slot = deviceTable().currentSlot;
-  if (slot < 1 || slot > kDeviceSlots) return none;
-  return pictureDriverState().updateModes[static_cast<std::size_t>(slot - 1)];
+  if (slot < 1 || slot > kDeviceSlots) return nullptr;
+  return &pictureDriverState().updateModes[static_cast<std::size_t>(slot - 1)];
 }
 
 // Whether orders are being recorded into a live record area.
@@ -70,9 +69,8 @@ void storeOrder() {
 void beginSegment(std::uint32_t segment) {
   PictureDriverState& pd = pictureDriverState();
   computeScale();
-  int& mode = slotUpdateMode();
   // The core's own update mode is immediate.
-  if (mode == kUpdateUnset) mode = 0;
+  if (int* mode = slotUpdateMode(); mode != nullptr && *mode == kUpdateUnset) *mode = 0;
   if (!recording()) return;
   pd.drawState = -pd.areaMode;
   pd.recordingSegment = static_cast<int>(segment);
@@ -109,8 +107,9 @@ void redrawWindow(int window) {
 // Class 8 function 10: the slot's update mode becomes `mode`; an immediate
 // update after deferred drawing clears the device and redraws every window.
 void updateOrder(int mode) {
-  int& slotMode = slotUpdateMode();
-  if (mode == 0 && !deviceTable().interpret && slotMode > 1) {
+  int* slotMode = slotUpdateMode();
+  if (slotMode == nullptr) return;
+  if (mode == 0 && !deviceTable().interpret && *slotMode > 1) {
     OrderBlock& ob = orderBlock();
     ob.orderWord() = makeOrderWord(13, 0, 0);
     ob.count = 1;
@@ -118,7 +117,7 @@ void updateOrder(int mode) {
     DRVCAL(2);
     redrawVisibleSegments(-1);
   }
-  slotMode = mode;
+  *slotMode = mode;
 }
 
 // The record named by control 68, when it is a live record of a live block.
