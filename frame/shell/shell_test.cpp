@@ -488,6 +488,17 @@ TEST(TextViewScrolling, WheelKeysAndBarKeepWithinTheText) {
 
 class HardcopyTest : public ::testing::Test {
  protected:
+  // No spooler of the machine is asked for its default destination.
+  void SetUp() override { spool::setSpoolerStatusForTests("/no/such/lpstat"); }
+  void TearDown() override { spool::setSpoolerStatusForTests(""); }
+  // A stand-in lpstat that names `destination` as the default.
+  void spoolerDefault(const std::string& destination) {
+    const std::string script = home_.path() + "/fake-lpstat";
+    home_.write("fake-lpstat",
+                "#!/bin/sh\necho 'system default destination: " + destination + "'\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    spool::setSpoolerStatusForTests(script);
+  }
   testing::ScratchHome home_;
   // Names the default printer in the profile.
   void printer(const std::string& entry) {
@@ -558,7 +569,34 @@ TEST_F(HardcopyTest, AnEntryWithoutAllThreePartsPrintsNothing) {
   }
 }
 
-TEST_F(HardcopyTest, NoProfileMeansNoPrinter) { EXPECT_FALSE(DefaultPrinter().has_value()); }
+TEST_F(HardcopyTest, NoProfileAndNoSpoolerDefaultMeansNoPrinter) {
+  EXPECT_FALSE(DefaultPrinter().has_value());
+}
+
+TEST_F(HardcopyTest, WithoutAProfileEntryTheSpoolersDefaultDestinationPrints) {
+  spoolerDefault("office");
+  const std::optional<PrinterEntry> p = DefaultPrinter();
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->device, "office");
+  EXPECT_EQ(p->driver, "PostScript");
+  EXPECT_EQ(p->port, "lp");
+  std::vector<spool::SpoolJob> jobs;
+  spool::captureJobsForTests([&jobs](const spool::SpoolJob& j) {
+    jobs.push_back(j);
+    return true;
+  });
+  TextWindow tw;
+  tw.name = "Print";
+  HardcopyText(tw, "text\r\n");
+  // The profile's entry comes first.
+  printer("Laser,PostScript,usb0");
+  HardcopyText(tw, "more\r\n");
+  spool::captureJobsForTests(nullptr);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0].printer, "office");
+  EXPECT_EQ(jobs[0].title, "Print");
+  EXPECT_EQ(jobs[1].printer, "Laser");
+}
 
 TEST_F(HardcopyTest, PrintSelectedHandsTheSelectionToTheSpooler) {
   // A stand-in spooler that records its arguments and the file it was given.
