@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/core/characters.h"
 #include "graphics/core/colour.h"
 #include "graphics/core/devices.h"
 #include "graphics/core/entry.h"
@@ -95,6 +96,31 @@ TEST_F(ScreenRedraw, ClosedSegmentsAppearAndComeBackAfterAClear) {
   RDRDWI(1);
   EXPECT_EQ(at(70, 20), kBlack);
   EXPECT_EQ(at(90, 50), kRed);
+  EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(ScreenRedraw, TextOfRetainedSegmentsIsRedrawnAsItWasDrawn) {
+  openRetained();
+  // Stroke text, then device text (text orders kept in the picture code).
+  BGNPIC(1);
+  CSIZES(6, 12);
+  LINE(10, 60, 0);
+  CHARC("Stroke 123");
+  ENDPIC();
+  BGNPIC(2);
+  SOFCHA(0);
+  COTIND(3);
+  LINE(10, 20, 0);
+  CHARC("Device text");
+  ENDPIC();
+  const std::vector<std::string> picture = marked();
+  EXPECT_GT(picture.size(), 100U);
+  ORDFUN(2, 2, 1);
+  RDRDWI(1);
+  EXPECT_EQ(marked(), picture);
+  const std::string proofs = std::string(TREVAN_BINARY_DIR) + "/proofs";
+  std::filesystem::create_directories(proofs);
+  EXPECT_TRUE(display->writePng(handle(1), proofs + "/screen_redraw_text.png"));
   EXPECT_TRUE(logLines().empty());
 }
 
