@@ -171,13 +171,15 @@ bool isRecordingSegment(WordHandle block, int position);
 // The picture code of the record at `position` of `block`: up to the write
 // position when it is being recorded, else up to its last word.
 PictureCodeReader segmentCode(WordHandle block, int position);
-// Device units of one picture unit along x and y, from the characteristics
-// of the current device (control 65, seven reals): one picture unit is
-// 2^-13 normalised units divided by the scale.
+// The size of one device unit (pixel) in normalised units along x and y:
+// a distance of d picture units is trunc(d * 2^-13 / scale) device units.
 struct DeviceUnitScales {
-  double x = 1;  // normalised units per device unit along x (real 5)
+  double x = 1;  // along x (real 5 of the characteristics)
   double y = 1;  // along y (real 7, or real 5 when real 7 is near 1)
 };
+// Asks the current device for its characteristics (control 65, seven reals
+// from position 81 of the order block, each preset to 1 for a device that
+// does not answer). Uses the order block.
 DeviceUnitScales askDeviceUnitScales();
 
 // Sends a class-2 select order for device window `window` to the current device.
