@@ -1,0 +1,97 @@
+// End-to-end test of the device-window routines on the window-screen
+// driver and the in-memory display: a window made, moved, resized, shown
+// and drawn in through the public routines, and the driver's refusals
+// reported with the argument they concern.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "graphics/core/devices.h"
+#include "graphics/core/devwindows.h"
+#include "graphics/core/protocol.h"
+#include "graphics/core/transform.h"
+#include "graphics/drivers/screen/window_table.h"
+#include "graphics/testing/core_fixture.h"
+#include "graphics/testing/screen_fixture.h"
+
+namespace trevan {
+namespace {
+
+using testing::errorReport;
+using testing::kBlack;
+using Lines = std::vector<std::string>;
+
+class DeviceWindowsOnTheScreen : public testing::ScreenDriverTest {
+ protected:
+  // Opens device 72 through the core with window 1 of 400 x 300 pixels.
+  void openScreen() {
+    const int screenHeight = display->screen().height - 1;
+    const std::array<int, 7> window1 = {0, 0, 10, 410, screenHeight - 320, screenHeight - 20, 1};
+    DEVOPT(window1, 7, {}, 0, {}, 0);
+    NITDEV(72);
+  }
+  winsys::Rect rectOf(int k) const { return display->windowRect(handle(k)); }
+};
+
+TEST_F(DeviceWindowsOnTheScreen, WindowIsMadeMovedResizedShownAndDrawnIn) {
+  openScreen();
+  // Window 2: a hidden child of window 1, 40 x 30 pixels at its bottom left.
+  const std::array<int, 7> parameters = {1, 0, 0, 40, 0, 30, 1};
+  DEVOPT(parameters, 7, {}, 0, {}, 0);
+  NITDWI(2, 2, 1);
+  ASSERT_TRUE(screenWindowTable().exists(2));
+  EXPECT_EQ(display->parent(handle(2)), handle(1));
+  EXPECT_EQ(display->showState(handle(2)), winsys::ShowState::Hidden);
+  EXPECT_EQ(rectOf(2), (winsys::Rect{0, 299 - 30, 40, 299}));
+  EXPECT_EQ(deviceOptions().integers, DeviceOptions{}.integers);
+  EXPECT_EQ(deviceTable().current().currentWindow, 2);
+
+  // 10 and 20 pixels from the top-left corner of window 1; then 60 x 70.
+  MOVDWI(2, 10, 20, 1, 4);
+  EXPECT_EQ(rectOf(2), (winsys::Rect{10, 20, 50, 50}));
+  RSZDWI(2, 60, 70, 1);
+  EXPECT_EQ(rectOf(2), (winsys::Rect{10, 20, 70, 90}));
+  VISDWI(2, 1);
+  EXPECT_EQ(display->showState(handle(2)), winsys::ShowState::Normal);
+  // In percent of window 1's smaller dimension (299 pixels less one).
+  MOVDWI(2, 10, 10, 0, 1);
+  EXPECT_EQ(rectOf(2), (winsys::Rect{29, 299 - 29 - 70, 89, 299 - 29}));
+
+  // A line across the middle of window 2 lands in window 2 only.
+  BGNPIC(1);
+  LINE(0.0F, 0.5F, 0);
+  LINE(1.0F, 0.5F, 1);
+  ENDPIC();
+  const std::vector<std::string> drawn = marked(kBlack, 2);
+  EXPECT_GE(drawn.size(), 60U);
+  for (const std::string& xy : drawn) EXPECT_TRUE(xy.ends_with(",29") || xy.ends_with(",30")) << xy;
+  EXPECT_TRUE(marked(kBlack, 1).empty());
+  VISDWI(2, 0);
+  EXPECT_EQ(display->showState(handle(2)), winsys::ShowState::Hidden);
+  SELDWI(1);
+  EXPECT_EQ(screenWindowTable().current, 1);
+  EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(DeviceWindowsOnTheScreen, RefusalsAreReportedAsWarningsWithTheirArgument) {
+  openScreen();
+  const std::array<int, 7> parameters = {0, 0, 0, 40, 0, 30, 1};
+  DEVOPT(parameters, 7, {}, 0, {}, 0);
+  NITDWI(2, 2, 1);
+  NITDWI(2, 2, 1);    // exists already
+  NITDWI(3, 2, 9);    // under a window that does not exist
+  MOVDWI(9, 0, 0, 1, 1);  // no such window
+  SELDWI(31);         // no such window number
+  EXPECT_EQ(logLines(),
+            testing::joinLines({errorReport(101, 1, 5, 400, 1, 2),
+                                errorReport(107, 1, 6, 400, 3, 9),
+                                errorReport(100, 1, 7, 407, 1, 9),
+                                errorReport(105, 1, 8, 403, 1, 31)}));
+  EXPECT_EQ(deviceTable().current().currentWindow, 2);
+  EXPECT_FALSE(screenWindowTable().exists(3));
+}
+
+}  // namespace
+}  // namespace trevan
