@@ -2,7 +2,7 @@
 # national.txt and the Hershey font files of hershey-fonts-data into the
 # font tables at build time; nothing generated is kept in the repository.
 # The tables and the routines that read them form trevan_fonts. fontproof
-# draws every font's code chart and national positions into PNGs.
+# draws every font's code chart and national positions with CHARC into PNGs.
 
 set(TREVAN_HERSHEY_DIR /usr/share/hershey-fonts CACHE PATH
     "Folder of the Hershey .jhf font files (Debian package hershey-fonts-data)")
@@ -32,17 +32,13 @@ add_custom_command(
 add_library(trevan_fonts STATIC ${trevan_fonts_tables} ${trevan_fonts_dir}/strokes.cpp)
 target_include_directories(trevan_fonts PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(trevan_all INTERFACE trevan_fonts)
+# The character code of the graphics core draws with the stroke fonts.
+target_link_libraries(trevan_graphics_core PUBLIC trevan_fonts)
 
 trevan_tests(graphics_fonts_tests graphics/fonts trevan_fonts)
 add_dependencies(graphics_fonts_tests fontgen)
 
-find_package(PkgConfig)
-if(PkgConfig_FOUND)
-  pkg_check_modules(TREVAN_FONTPROOF_CAIRO IMPORTED_TARGET cairo)
-endif()
-if(TREVAN_FONTPROOF_CAIRO_FOUND)
-  add_executable(fontproof ${trevan_fonts_dir}/fontproof_main.cpp)
-  target_link_libraries(fontproof PRIVATE trevan_fonts PkgConfig::TREVAN_FONTPROOF_CAIRO)
-else()
-  message(STATUS "cairo not found: fontproof is not built (install libcairo2-dev)")
-endif()
+# fontproof draws through the graphics system onto the screen driver's
+# in-memory windows.
+add_executable(fontproof ${trevan_fonts_dir}/fontproof_main.cpp)
+target_link_libraries(fontproof PRIVATE trevan_all)
