@@ -202,7 +202,7 @@ class RecordedHits : public testing::GraphicsCoreTest {
     testing::DeviceScript& dev = driver.installAs(72);
     dev.deviceClass = 4;
     dev.capability = 417;
-    dev.usedLength = 0;  // the pseudo-driver answers the used length
+    dev.usedLength = -1;  // the pseudo-driver answers the used length
     tools.attach(dev);
     NITDEV(72);
     segmentState().retention = 1;

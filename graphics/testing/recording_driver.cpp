@@ -161,7 +161,7 @@ void RecordingDriver::handle(int function, OrderBlock& order, ControlBlock& cont
         }
         break;
       case 69:
-        control.word(1) = s.usedLength;
+        if (s.usedLength >= 0) control.word(1) = s.usedLength;
         break;
       default:
         if (s.onControl) s.onControl(order, control);
