@@ -27,6 +27,4 @@ void MNUINQ(int& flag) { flag = 0; }
 void MNUUNI(int) {}
 void MNUMOD(int) {}
 
-void CheckAbortKey(int& result) { result = 0; }
-
 }  // namespace trevan

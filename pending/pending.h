@@ -57,7 +57,8 @@ void MNUMOD(int onOff);
 // ---- Screen-window driver ---------------------------------------------------
 
 // Sets `result` to 27 when the user confirmed the keyboard abort (Shift+Esc),
-// else 0.
+// else 0. Built by the screen-window driver (graphics/drivers/screen); the
+// declaration stays here until the command input reaches it through a hook.
 void CheckAbortKey(int& result);
 
 }  // namespace trevan

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/fonts.h"
+#include "platform/profile.h"
 #include "platform/spool.h"
 
 namespace trevan::print {
@@ -39,7 +40,48 @@ bool writeWhole(const std::string& path, std::string_view data) {
   return false;
 }
 
+// A part of the printer entry without the blanks around it.
+std::string trimmed(std::string_view s) {
+  std::size_t a = 0, b = s.size();
+  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+  return std::string(s.substr(a, b - a));
+}
+
+// The prefix of a port that names a file.
+constexpr std::string_view kFilePort = "FILE:";
+
 }  // namespace
+
+std::string defaultPrinterEntry() {
+  const std::optional<std::string> entry =
+      profile::readProfileString("windows", "device", "win.ini");
+  if (entry && !entry->empty()) return *entry;
+  const std::string destination = spool::defaultDestination();
+  if (destination.empty()) return ",,,";
+  return destination + ",PostScript,lp";
+}
+
+std::optional<PrinterEntry> splitPrinterEntry(std::string_view entry) {
+  const std::size_t c1 = entry.find(',');
+  if (c1 == std::string_view::npos) return std::nullopt;
+  const std::size_t c2 = entry.find(',', c1 + 1);
+  if (c2 == std::string_view::npos) return std::nullopt;
+  PrinterEntry p{trimmed(entry.substr(0, c1)), trimmed(entry.substr(c1 + 1, c2 - c1 - 1)),
+                 trimmed(entry.substr(c2 + 1))};
+  if (p.device.empty() || p.driver.empty() || p.port.empty()) return std::nullopt;
+  return p;
+}
+
+std::optional<PrinterEntry> defaultPrinter() { return splitPrinterEntry(defaultPrinterEntry()); }
+
+Destination destinationOf(const PrinterEntry& printer) {
+  Destination to;
+  to.printer = printer.device;
+  if (printer.port.size() > kFilePort.size() && printer.port.starts_with(kFilePort))
+    to.file = printer.port.substr(kFilePort.size());
+  return to;
+}
 
 Document::Document(std::string_view title, double width, double height)
     : title_(title), width_(width), height_(height), out_(std::make_unique<std::string>()) {

@@ -7,9 +7,20 @@
 // its fonts (found through fontconfig and embedded), images are embedded as
 // images. endPage() ejects a page; finish() gives the whole PostScript
 // document, which send() hands on. The document is kept in memory.
+//
+// The default printer has one rule for every part of the program that
+// prints: its entry is "device,driver,port", the "device" entry of section
+// "windows" in the profile file "win.ini" when there is one, else the
+// spooler's default destination as "destination,PostScript,lp"; with
+// neither there is no printer. The first comma ends the device name, the
+// next one separates driver and port; blanks around each part do not
+// count, and all three must be there. The device is the spooler
+// destination the documents go to; a port "FILE:path" writes them into
+// that file instead.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,6 +83,22 @@ class Document {
   int pages_ = 0;                       // pages ended
   bool finished_ = false;               // finish() was called
 };
+
+// The default printer's entry taken apart.
+struct PrinterEntry {
+  std::string device;  // the printer's name: the spooler destination
+  std::string driver;  // the driver's name (kept, not used)
+  std::string port;    // the port; "FILE:path" writes the documents to path
+};
+
+// The default printer's entry as the rule above gives it; ",,," for none.
+std::string defaultPrinterEntry();
+// An entry split at its commas; nothing when a part is missing or empty.
+std::optional<PrinterEntry> splitPrinterEntry(std::string_view entry);
+// The default printer, or nothing when there is none.
+std::optional<PrinterEntry> defaultPrinter();
+// Where the documents of a printer go.
+Destination destinationOf(const PrinterEntry& printer);
 
 // Hands a finished document to its destination: the file, or the spooler
 // with `title` as the job title. True when it was taken.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/profile.h"
 #include "platform/spool.h"
 #include "platform/test_files.h"
 #include "platform/testing/postscript.h"
@@ -159,6 +160,73 @@ TEST(Print, WithoutADestinationTheSpoolerChoosesItsDefault) {
   spool::setSpoolerForTests("/no/such/lp");
   EXPECT_FALSE(spool::printPostScript("laser", "Print", "%!PS\n"));
   spool::setSpoolerForTests("");
+}
+
+TEST(Print, PrinterEntriesSplitAtTheirFirstTwoCommas) {
+  struct Case {
+    const char* entry;
+    bool ok;
+    const char* device;
+    const char* driver;
+    const char* port;
+  };
+  const Case cases[] = {
+      {"a,b, c", true, "a", "b", "c"},
+      {"Office Laser , PostScript ,FILE:/tmp/my file.ps", true, "Office Laser", "PostScript",
+       "FILE:/tmp/my file.ps"},
+      {"a,b,c,d", true, "a", "b", "c,d"},
+      {"a,b", false, "", "", ""},
+      {",,,", false, "", "", ""},
+      {"a,,c", false, "", "", ""},
+      {",b,c", false, "", "", ""},
+      {"a,b, ", false, "", "", ""},
+      {"", false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::optional<PrinterEntry> p = splitPrinterEntry(c.entry);
+    ASSERT_EQ(p.has_value(), c.ok);
+    if (!p) continue;
+    EXPECT_EQ(p->device, c.device);
+    EXPECT_EQ(p->driver, c.driver);
+    EXPECT_EQ(p->port, c.port);
+  }
+  EXPECT_EQ(destinationOf(PrinterEntry{"a", "b", "FILE:/tmp/x.ps"}).file, "/tmp/x.ps");
+  EXPECT_EQ(destinationOf(PrinterEntry{"a", "b", "FILE:"}).file, "");
+  EXPECT_EQ(destinationOf(PrinterEntry{"a", "b", "usb0"}).printer, "a");
+}
+
+TEST(Print, TheProfileEntryComesBeforeTheSpoolersDefaultDestination) {
+  const testing::TempDir dir("print-entry");
+  const testing::EnvSetting xdg("XDG_CONFIG_HOME", dir.file("config"));
+  std::filesystem::create_directories(dir.file("config"));
+  std::filesystem::create_directories(dir.file("etc"));
+  profile::setSystemProfileDirectoryForTests(dir.file("etc"));
+  // A stand-in lpstat; it names a default destination once the test writes one.
+  const std::string script = dir.file("fake-lpstat");
+  const std::string named = dir.file("default");
+  testing::spit(script, "#!/bin/sh\n[ -f '" + named +
+                            "' ] || { echo 'no system default destination'; exit 0; }\n"
+                            "printf 'system default destination: %s\\n' \"$(cat '" + named + "')\"\n");
+  chmod(script.c_str(), 0700);
+  spool::setSpoolerStatusForTests(script);
+  EXPECT_EQ(spool::defaultDestination(), "");
+  EXPECT_EQ(defaultPrinterEntry(), ",,,");
+  EXPECT_FALSE(defaultPrinter().has_value());
+  testing::spit(dir.file("default"), "office");
+  EXPECT_EQ(spool::defaultDestination(), "office");
+  EXPECT_EQ(defaultPrinterEntry(), "office,PostScript,lp");
+  testing::spit(dir.file("etc/win.ini"), "[windows]\ndevice=Laser,PostScript,FILE:/tmp/out.ps\n");
+  EXPECT_EQ(defaultPrinterEntry(), "Laser,PostScript,FILE:/tmp/out.ps");
+  testing::spit(dir.file("config/win.ini"), "[Windows]\nDevice = a,b, c\n");
+  EXPECT_EQ(defaultPrinter()->port, "c");
+  // A spooler status program that cannot run names no destination.
+  std::filesystem::remove(dir.file("config/win.ini"));
+  std::filesystem::remove(dir.file("etc/win.ini"));
+  spool::setSpoolerStatusForTests("/no/such/lpstat");
+  EXPECT_EQ(defaultPrinterEntry(), ",,,");
+  spool::setSpoolerStatusForTests("");
+  profile::resetProfileForTests();
 }
 
 }  // namespace

@@ -17,9 +17,16 @@ bool printFile(std::string_view printer, std::string_view title, std::string_vie
 bool printPostScript(std::string_view printer, std::string_view title,
                      std::string_view postscript);
 
+// The spooler's default destination, as `lpstat -d` names it (asked in
+// the C locale); empty when there is none or lpstat cannot be run.
+std::string defaultDestination();
+
 // Replaces the spooler program (tests use a script of their own); empty
 // restores "lp".
 void setSpoolerForTests(std::string_view program);
+// Replaces the program asked for the default destination; empty restores
+// "lpstat".
+void setSpoolerStatusForTests(std::string_view program);
 
 // A print job as the spooler would get it.
 struct SpoolJob {

@@ -416,6 +416,12 @@ std::unique_ptr<Display> openX11Display();
 // window manager; returns when it is closed.
 void runModalBox(Display& display, std::string_view caption, std::string_view text,
                  BoxIcon icon);
+// Runs a box with a row of buttons (e.g. "Yes", "No") the same way; returns
+// the index of the button chosen (a click, or the key of its first letter;
+// Enter and Space choose the first), or -1 when the box was closed without
+// a choice (Escape, the window manager, no more events).
+int runChoiceBox(Display& display, std::string_view caption, std::string_view text,
+                 BoxIcon icon, std::span<const std::string_view> buttons);
 
 // The display of this run, opened at the first call: the X display when
 // `screenWanted` and one can be opened, else the in-memory display.

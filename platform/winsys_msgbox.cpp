@@ -1,12 +1,14 @@
 // The message box: a dialog window drawn with the display's primitives.
 //
-// The box shows an icon, the text (one row per line) and an OK button, sits
-// in the middle of the desktop and waits: while it is open every event of
-// the display is dispatched, so other windows keep working. OK (pressed and
-// released on the button), Enter, Space, Escape and the window manager's
-// close end it.
+// The box shows an icon, the text (one row per line) and a row of buttons
+// (OK, or Yes and No), sits in the middle of the desktop and waits: while it
+// is open every event of the display is dispatched, so other windows keep
+// working. A button (pressed and released on it) or the key of its first
+// letter chooses it; Enter and Space choose the first button; Escape and the
+// window manager's close end the box without a choice.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ constexpr int kIconSize = 32;
 constexpr int kMargin = 12;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
+constexpr int kButtonGap = 6;
 
 // The lines of a box text, cut at line feeds (a carriage return before one is dropped).
 std::vector<std::string> boxLines(std::string_view text) {
@@ -63,9 +66,31 @@ struct Box {
   FontId font = 0;              // text and button font
   std::vector<std::string> lines;  // text rows
   BoxIcon icon = BoxIcon::None;    // icon kind
-  Rect button;                  // the OK button in client coordinates
-  bool pressed = false;         // the pointer went down on OK
+  std::vector<std::string> labels;  // the buttons' labels, left to right
+  std::vector<Rect> buttons;    // the buttons in client coordinates
+  int pressed = -1;             // the button the pointer went down on, -1 none
+  int chosen = -1;              // the button chosen, -1 none
   bool done = false;            // the box was closed
+
+  // The button at (x, y), -1 none.
+  int buttonAt(int x, int y) const {
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      if (buttons[i].contains(x, y)) return static_cast<int>(i);
+    return -1;
+  }
+  // The button whose label starts with the letter `c` (either case), -1 none.
+  int buttonOfLetter(int c) const {
+    const auto upper = [](int v) { return v >= 'a' && v <= 'z' ? v - 'a' + 'A' : v; };
+    for (std::size_t i = 0; i < labels.size(); ++i)
+      if (!labels[i].empty() && upper(static_cast<unsigned char>(labels[i][0])) == upper(c))
+        return static_cast<int>(i);
+    return -1;
+  }
+  // Ends the box with button `i` chosen (-1: none).
+  void choose(int i) {
+    chosen = i;
+    done = true;
+  }
 
   // Draws the icon with its top-left corner at (x, y).
   void drawIcon(int x, int y) {
@@ -105,6 +130,27 @@ struct Box {
     }
   }
 
+  // Draws a button with its label, sunk when pressed.
+  void drawButton(Rect button, std::string_view label, bool down) {
+    const FontMetrics m = display->metrics(font);
+    const Color top = down ? kShadow : kWhite;
+    const Color bottom = down ? kWhite : kShadow;
+    display->fillRect(window, button, kFace);
+    display->drawLines(window,
+                       std::vector<Point>{{button.left, button.bottom - 1},
+                                          {button.left, button.top},
+                                          {button.right - 1, button.top}},
+                       top, 1, LineStyle::Solid);
+    display->drawLines(window,
+                       std::vector<Point>{{button.right - 1, button.top},
+                                          {button.right - 1, button.bottom - 1},
+                                          {button.left, button.bottom - 1}},
+                       bottom, 1, LineStyle::Solid);
+    const int w = display->textWidth(font, label);
+    display->drawText(window, font, button.left + (button.width() - w) / 2,
+                      button.top + (button.height() + m.ascent - m.descent) / 2, label, kBlack);
+  }
+
   // Draws the whole box into its backing store and shows it.
   void paint() {
     const Rect r = display->windowRect(window);
@@ -121,22 +167,8 @@ struct Box {
       display->drawText(window, font, textLeft, y, line, kBlack);
       y += lineHeight;
     }
-    const Color top = pressed ? kShadow : kWhite;
-    const Color bottom = pressed ? kWhite : kShadow;
-    display->fillRect(window, button, kFace);
-    display->drawLines(window,
-                       std::vector<Point>{{button.left, button.bottom - 1},
-                                          {button.left, button.top},
-                                          {button.right - 1, button.top}},
-                       top, 1, LineStyle::Solid);
-    display->drawLines(window,
-                       std::vector<Point>{{button.right - 1, button.top},
-                                          {button.right - 1, button.bottom - 1},
-                                          {button.left, button.bottom - 1}},
-                       bottom, 1, LineStyle::Solid);
-    const int w = display->textWidth(font, "OK");
-    display->drawText(window, font, button.left + (button.width() - w) / 2,
-                      button.top + (button.height() + m.ascent - m.descent) / 2, "OK", kBlack);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      drawButton(buttons[i], labels[i], pressed == static_cast<int>(i));
     display->present(window);
   }
 
@@ -144,30 +176,33 @@ struct Box {
   void handle(const Event& e) {
     switch (e.kind) {
       case EventKind::ButtonPress:
-        if (e.button == 1 && button.contains(e.x, e.y)) {
-          pressed = true;
+        if (e.button == 1 && buttonAt(e.x, e.y) >= 0) {
+          pressed = buttonAt(e.x, e.y);
           paint();
         }
         break;
       case EventKind::ButtonRelease:
-        if (e.button == 1 && pressed) {
-          pressed = false;
-          if (button.contains(e.x, e.y)) done = true;
+        if (e.button == 1 && pressed >= 0) {
+          const int was = pressed;
+          pressed = -1;
+          if (buttonAt(e.x, e.y) == was) choose(was);
           else paint();
         }
         break;
       case EventKind::Key:
-        if (e.key == kKeyEnter || e.key == kKeyEscape) done = true;
+        if (e.key == kKeyEnter) choose(0);
+        if (e.key == kKeyEscape) choose(-1);
         break;
       case EventKind::Char:
-        if (e.ch == ' ') done = true;
+        if (e.ch == ' ') choose(0);
+        else if (const int i = buttonOfLetter(e.ch); i >= 0 && labels.size() > 1) choose(i);
         break;
       case EventKind::Resize:
         paint();
         break;
       case EventKind::CloseRequest:
       case EventKind::Destroyed:
-        done = true;
+        choose(-1);
         break;
       default:
         break;
@@ -177,12 +212,14 @@ struct Box {
 
 }  // namespace
 
-void runModalBox(Display& display, std::string_view caption, std::string_view text,
-                 BoxIcon icon) {
+int runChoiceBox(Display& display, std::string_view caption, std::string_view text,
+                 BoxIcon icon, std::span<const std::string_view> buttons) {
   Box box;
   box.display = &display;
   box.icon = icon;
   box.lines = boxLines(text);
+  for (std::string_view b : buttons) box.labels.emplace_back(b);
+  if (box.labels.empty()) box.labels.emplace_back("OK");
   // The message-box font: the sans-serif dialog face at 8 points.
   const int pixels = std::max(8, (8 * display.dotsPerInchY() + 36) / 72);
   box.font = display.openFont(FontSpec{"MS Sans Serif", pixels, false, false, false, 0});
@@ -191,14 +228,19 @@ void runModalBox(Display& display, std::string_view caption, std::string_view te
   int textWidth = 0;
   for (const std::string& line : box.lines)
     textWidth = std::max(textWidth, display.textWidth(box.font, line));
+  const int count = static_cast<int>(box.labels.size());
+  const int row = count * kButtonWidth + (count - 1) * kButtonGap;
   const int iconPart = icon == BoxIcon::None ? 0 : kIconSize + kMargin;
   const int textHeight = static_cast<int>(box.lines.size()) * lineHeight;
-  const int width = std::max(kMargin + iconPart + textWidth + kMargin, kButtonWidth + 2 * kMargin);
+  const int width = std::max(kMargin + iconPart + textWidth + kMargin, row + 2 * kMargin);
   const int height =
       kMargin + std::max(textHeight, icon == BoxIcon::None ? 0 : kIconSize) + kMargin +
       kButtonHeight + kMargin;
-  box.button = Rect{(width - kButtonWidth) / 2, height - kMargin - kButtonHeight,
-                    (width - kButtonWidth) / 2 + kButtonWidth, height - kMargin};
+  for (int i = 0; i < count; ++i) {
+    const int left = (width - row) / 2 + i * (kButtonWidth + kButtonGap);
+    box.buttons.push_back(Rect{left, height - kMargin - kButtonHeight, left + kButtonWidth,
+                               height - kMargin});
+  }
   const Rect desk = display.desktop();
   const int left = desk.left + (desk.width() - width) / 2;
   const int top = desk.top + (desk.height() - height) / 2;
@@ -207,7 +249,7 @@ void runModalBox(Display& display, std::string_view caption, std::string_view te
                                     [&box](const Event& e) { box.handle(e); });
   if (box.window == 0) {
     display.closeFont(box.font);
-    return;
+    return -1;
   }
   box.paint();
   display.show(box.window, ShowState::Normal);
@@ -215,6 +257,13 @@ void runModalBox(Display& display, std::string_view caption, std::string_view te
   while (!box.done && display.nextEvent(e, true)) display.dispatch(e);
   display.destroyWindow(box.window);
   display.closeFont(box.font);
+  return box.chosen;
+}
+
+void runModalBox(Display& display, std::string_view caption, std::string_view text,
+                 BoxIcon icon) {
+  const std::string_view ok[] = {"OK"};
+  runChoiceBox(display, caption, text, icon, ok);
 }
 
 }  // namespace trevan::winsys

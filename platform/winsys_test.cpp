@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,77 @@ TEST(WinsysMemory, BoxesAndBeepsAreJournalledInOrder) {
   d.messageBox("Error", "text", BoxIcon::Stop);
   d.beep(0, 0);
   EXPECT_EQ(d.journal(), (std::vector<std::string>{"beep 440 100", "box Error|text|3", "beep 0 0"}));
+}
+
+// A Yes/No box answers the button chosen by key, and -1 when it is closed
+// without a choice or nobody acts at all. The box is the display's first window.
+TEST(WinsysMemory, ChoiceBoxAnswersTheButtonChosen) {
+  const std::string_view yesNo[] = {"Yes", "No"};
+  struct Case {
+    EventKind kind;
+    int code;    // key or character
+    int answer;  // index chosen
+  };
+  const Case cases[] = {
+      {EventKind::Char, 'n', 1}, {EventKind::Char, 'Y', 0}, {EventKind::Key, kKeyEnter, 0},
+      {EventKind::Char, ' ', 0}, {EventKind::Key, kKeyEscape, -1}, {EventKind::CloseRequest, 0, -1},
+  };
+  for (const Case& c : cases) {
+    MemoryDisplay d(true);
+    Event e;
+    e.kind = c.kind;
+    e.window = 1;
+    e.key = c.kind == EventKind::Key ? c.code : 0;
+    e.ch = c.kind == EventKind::Char ? c.code : 0;
+    d.script(e);
+    EXPECT_EQ(runChoiceBox(d, "Abort command", "Really?", BoxIcon::Question, yesNo), c.answer)
+        << static_cast<int>(c.kind) << " " << c.code;
+    EXPECT_TRUE(d.windows().empty());  // the box is gone
+  }
+  MemoryDisplay idle(true);
+  EXPECT_EQ(runChoiceBox(idle, "Abort command", "Really?", BoxIcon::Question, yesNo), -1);
+  // An OK box takes no letter but its own: 'x' changes nothing, Enter ends it.
+  MemoryDisplay ok(true);
+  Event x;
+  x.kind = EventKind::Char;
+  x.window = 1;
+  x.ch = 'x';
+  ok.script(x);
+  Event enter;
+  enter.kind = EventKind::Key;
+  enter.window = 1;
+  enter.key = kKeyEnter;
+  ok.script(enter);
+  const std::string_view okOnly[] = {"OK"};
+  EXPECT_EQ(runChoiceBox(ok, "Information", "Done", BoxIcon::Information, okOnly), 0);
+  EXPECT_EQ(ok.scriptedLeft(), 0u);
+}
+
+// The Yes/No box's picture, written while it is open, for review: the
+// question icon, the text and the two buttons side by side.
+TEST(WinsysMemory, ChoiceBoxPictureIsWrittenForReview) {
+  MemoryDisplay d(true);
+  const std::string dir = std::string(TREVAN_BINARY_DIR) + "/proofs";
+  std::filesystem::create_directories(dir);
+  const std::string png = dir + "/yes_no_box.png";
+  std::filesystem::remove(png);
+  // A window of the test, made first (handle 1), looks at the box (handle 2).
+  const WindowId look = d.createWindow(WindowRole::TopLevel, "look", Rect{0, 0, 5, 5}, kWhite,
+                                       [&d, &png](const Event&) { d.writePng(2, png); });
+  Event e;
+  e.kind = EventKind::Expose;
+  e.window = look;
+  d.script(e);
+  e = Event{};
+  e.kind = EventKind::Char;
+  e.window = 2;
+  e.ch = 'n';
+  d.script(e);
+  const std::string_view yesNo[] = {"Yes", "No"};
+  EXPECT_EQ(runChoiceBox(d, "Abort command", "Enter YES to abort command, NO to continue",
+                         BoxIcon::Question, yesNo),
+            1);
+  ASSERT_TRUE(std::filesystem::exists(png));
 }
 
 TEST(WinsysMemory, WritesTheClientAreaAsPng) {

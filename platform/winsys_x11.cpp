@@ -628,6 +628,14 @@ class X11Display final : public Display {
     if (clip) XSetClipMask(dpy_, invertGc_, kXNone);
   }
 
+  // Repaints a part of the window from its background pixmap, echo included.
+  void clearStrip(Win& w, Rect r) {
+    if (r.width() == 0 || r.height() == 0) return;
+    XClearArea(dpy_, w.xid, r.left, r.top, static_cast<unsigned>(r.width()),
+               static_cast<unsigned>(r.height()), False);
+    drawOverlay(w, &r);
+  }
+
   // Gives the window a background pixmap covering at least `width` x
   // `height`, keeping the picture it holds.
   void ensurePixmap(Win& w, int width, int height) {
@@ -838,7 +846,12 @@ class X11Display final : public Display {
     w->rect.right = w->rect.left + c.width;
     w->rect.bottom = w->rect.top + c.height;
     growStore(id, c.width, c.height);
+    const int oldWidth = w->pixmapWidth, oldHeight = w->pixmapHeight;
     ensurePixmap(*w, c.width, c.height);
+    // The server painted the new parts from the old, smaller pixmap, tiled;
+    // they show the new one's background instead.
+    if (c.width > oldWidth) clearStrip(*w, Rect{oldWidth, 0, c.width, c.height});
+    if (c.height > oldHeight) clearStrip(*w, Rect{0, oldHeight, c.width, c.height});
     Event e;
     e.kind = EventKind::Resize;
     e.window = id;

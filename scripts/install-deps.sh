@@ -9,7 +9,7 @@
 # Run time: fonts-liberation2, the faces metric-compatible with the ones the
 # windows and printouts ask for (without them fontconfig picks another face
 # and every text measures differently), and cups-client, whose lp takes the
-# print jobs.
+# print jobs and whose lpstat names the default destination.
 set -euo pipefail
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }

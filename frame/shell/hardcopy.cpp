@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/print.h"
-#include "platform/profile.h"
 
 namespace trevan {
 
@@ -41,30 +40,9 @@ std::vector<std::string_view> hardcopyLines(std::string_view text) {
   return lines;
 }
 
-// A part of the printer entry without blanks around it.
-std::string trimmed(std::string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-  return std::string(s.substr(a, b - a));
-}
-
 }  // namespace
 
-std::optional<PrinterEntry> DefaultPrinter() {
-  const std::string entry =
-      profile::readProfileString("windows", "device", "win.ini").value_or(",,,");
-  const std::size_t c1 = entry.find(',');
-  if (c1 == std::string::npos) return std::nullopt;
-  const std::size_t c2 = entry.find(',', c1 + 1);
-  if (c2 == std::string::npos) return std::nullopt;
-  PrinterEntry p;
-  p.name = trimmed(std::string_view(entry).substr(0, c1));
-  p.driver = trimmed(std::string_view(entry).substr(c1 + 1, c2 - c1 - 1));
-  p.port = trimmed(std::string_view(entry).substr(c2 + 1));
-  if (p.name.empty() || p.driver.empty() || p.port.empty()) return std::nullopt;
-  return p;
-}
+std::optional<PrinterEntry> DefaultPrinter() { return print::defaultPrinter(); }
 
 std::string HardcopyPostScript(std::string_view title, std::string_view text, int& pages) {
   print::Document doc(title);
@@ -89,12 +67,8 @@ void HardcopyText(const TextWindow& window, std::string_view text) {
   const std::string title = window.name.empty() ? std::string("Hardcopy") : window.name;
   int pages = 0;
   const std::string doc = HardcopyPostScript(title, text, pages);
-  print::Destination to;
-  to.printer = printer->name;
-  if (printer->port.size() > 5 && printer->port.compare(0, 5, "FILE:") == 0)
-    to.file = printer->port.substr(5);
-  else if (pages == 0)
-    return;  // nothing to put on paper
+  const print::Destination to = print::destinationOf(*printer);
+  if (to.file.empty() && pages == 0) return;  // nothing to put on paper
   print::send(doc, title, to);
 }
 

@@ -1,11 +1,11 @@
 // Hardcopy of a text window's text on the default printer.
 //
-// The default printer is the "device" entry of the "windows" section of the
-// profile file "win.ini" (looked for like every profile of ours: the user's
-// configuration directory, then /etc): "name,driver,port". Without all three
-// parts nothing is printed. The text is set in lines of a fixed-pitch font
-// on A4 pages drawn by the print layer, whose PostScript goes to the print
-// spooler for that printer, or into a file when the port is "FILE:" and a path.
+// The default printer is the print layer's (platform/print.h): the
+// "device" entry of the "windows" section of "win.ini", else the spooler's
+// default destination. Without one nothing is printed. The text is set in
+// lines of a fixed-pitch font on A4 pages drawn by the print layer, whose
+// PostScript goes to the print spooler for that printer, or into a file
+// when the port is "FILE:" and a path.
 #pragma once
 
 #include <optional>
@@ -13,15 +13,12 @@
 #include <string_view>
 
 #include "frame/shell/textwin.h"
+#include "platform/print.h"
 
 namespace trevan {
 
 // The default printer's entry, split at its commas.
-struct PrinterEntry {
-  std::string name;    // printer name as the spooler knows it
-  std::string driver;  // driver name (kept, not used here)
-  std::string port;    // port; "FILE:path" writes the output to path
-};
+using PrinterEntry = print::PrinterEntry;
 
 // Lines of text on one page.
 inline constexpr int kHardcopyLinesPerPage = 64;

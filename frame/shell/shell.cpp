@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/callout/invokr.h"
@@ -34,6 +35,7 @@ struct ShellState {
   std::vector<TextWindow*> created;             // text windows made, in order (<= 10)
   winsys::FontId editFont = 0;                  // text-view font, made once
   winsys::FontId buttonFont = 0;                // button font, made once
+  YesNoAnswer yesNoAnswer;                      // answers Yes/No boxes in tests; empty: a person
 };
 
 ShellState& state() {
@@ -260,6 +262,18 @@ void MSGBOX(int type, std::string_view text) {
   showBox(caption, body, icon);
 }
 
+bool ShellAskYesNo(std::string_view caption, std::string_view text) {
+  const ShellState& s = state();
+  if (s.yesNoAnswer) return s.yesNoAnswer(caption, text);
+  if (!watched()) {
+    showBox(caption, text, winsys::BoxIcon::Question);
+    return false;
+  }
+  const std::string_view buttons[] = {"Yes", "No"};
+  return winsys::runChoiceBox(*winsys::currentDisplay(), caption, text, winsys::BoxIcon::Question,
+                              buttons) == 0;
+}
+
 void ShellClear(TextWindow& window) {
   if (!window.edit) return;
   window.edit->setText("");
@@ -370,5 +384,7 @@ void resetShellForTests() {
   state() = ShellState{};
   winsys::setFatalErrorHook({});
 }
+
+void setYesNoAnswerForTests(YesNoAnswer answer) { state().yesNoAnswer = std::move(answer); }
 
 }  // namespace trevan

@@ -10,6 +10,7 @@
 // windows that are pending whenever a line is appended to one of them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,12 @@ int PrintWinStatus();
 // run nobody watches it is written to standard error and never waits.
 void MSGBOX(int type, std::string_view text);
 
+// Asks a question in a box with the buttons Yes and No and waits for the
+// answer: true for Yes. No, Escape and closing the box answer false. In a
+// run nobody watches the question is written to standard error as
+// "Caption: text" and the answer is No, without waiting.
+bool ShellAskYesNo(std::string_view caption, std::string_view text);
+
 // The button callbacks of the print window.
 void ShellClear(TextWindow& window);
 void ShellStop(TextWindow& window);
@@ -92,5 +99,11 @@ TextWindow* ShellMessageWindow();
 TextWindow* ShellPrintWindow();
 // Forgets every window and setting of the shell (the display stays).
 void resetShellForTests();
+// Who answers the Yes/No boxes in tests, in place of a person: gets the
+// caption and the text, returns true for Yes.
+using YesNoAnswer = std::function<bool(std::string_view caption, std::string_view text)>;
+// Answers every Yes/No box with `answer` instead of showing it (empty: show
+// them again); resetShellForTests also shows them again.
+void setYesNoAnswerForTests(YesNoAnswer answer);
 
 }  // namespace trevan

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -155,6 +156,46 @@ TEST_F(ShellTest, MessageBoxCaptionsIconsAndBeepByCode) {
       "box Information|a\r\n|1", "box Warning|b\r\n|2", "beep 440 100",
       "box Error|c\r\n|3",       "box Help|d\r\n|4",    "box |e\r\n|3"};
   EXPECT_EQ(d.journal(), expected);
+}
+
+// A Yes/No box: a person's key in a watched run, No without waiting in a
+// run nobody watches, and the test seam in place of a person.
+TEST_F(ShellTest, YesNoBoxAnswersByKeyOrNoWhenNobodyWatches) {
+  MemoryDisplay& d = memory(true);
+  start("-LINE");
+  // The box is the next window the display makes: the lowest free handle.
+  const std::vector<winsys::WindowId> before = d.windows();
+  winsys::WindowId next = 1;
+  while (std::find(before.begin(), before.end(), next) != before.end()) ++next;
+  Event y{EventKind::Char, next};
+  y.ch = 'y';
+  d.script(y);
+  EXPECT_TRUE(ShellAskYesNo("Abort command", "Enter YES to abort command, NO to continue"));
+  Event no{EventKind::Char, next};
+  no.ch = 'n';
+  d.script(no);
+  EXPECT_FALSE(ShellAskYesNo("Abort command", "Enter YES to abort command, NO to continue"));
+  EXPECT_EQ(d.windows(), before);  // the boxes are gone
+
+  resetAll();
+  memory(false);
+  start("-LINE");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(ShellAskYesNo("Abort command", "Enter YES to abort command, NO to continue"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Abort command: Enter YES to abort command, NO to continue\n");
+
+  std::string asked;
+  setYesNoAnswerForTests([&asked](std::string_view caption, std::string_view text) {
+    asked = std::string(caption) + "|" + std::string(text);
+    return true;
+  });
+  EXPECT_TRUE(ShellAskYesNo("Abort command", "Enter YES to abort command, NO to continue"));
+  EXPECT_EQ(asked, "Abort command|Enter YES to abort command, NO to continue");
+  resetShellForTests();
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(ShellAskYesNo("Abort command", "x"));  // the seam is gone with the reset
+  ::testing::internal::GetCapturedStderr();
 }
 
 TEST_F(ShellTest, WindowTitlesCarryProgramVersionAndName) {
@@ -488,6 +529,17 @@ TEST(TextViewScrolling, WheelKeysAndBarKeepWithinTheText) {
 
 class HardcopyTest : public ::testing::Test {
  protected:
+  // No spooler of the machine is asked for its default destination.
+  void SetUp() override { spool::setSpoolerStatusForTests("/no/such/lpstat"); }
+  void TearDown() override { spool::setSpoolerStatusForTests(""); }
+  // A stand-in lpstat that names `destination` as the default.
+  void spoolerDefault(const std::string& destination) {
+    const std::string script = home_.path() + "/fake-lpstat";
+    home_.write("fake-lpstat",
+                "#!/bin/sh\necho 'system default destination: " + destination + "'\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    spool::setSpoolerStatusForTests(script);
+  }
   testing::ScratchHome home_;
   // Names the default printer in the profile.
   void printer(const std::string& entry) {
@@ -558,7 +610,34 @@ TEST_F(HardcopyTest, AnEntryWithoutAllThreePartsPrintsNothing) {
   }
 }
 
-TEST_F(HardcopyTest, NoProfileMeansNoPrinter) { EXPECT_FALSE(DefaultPrinter().has_value()); }
+TEST_F(HardcopyTest, NoProfileAndNoSpoolerDefaultMeansNoPrinter) {
+  EXPECT_FALSE(DefaultPrinter().has_value());
+}
+
+TEST_F(HardcopyTest, WithoutAProfileEntryTheSpoolersDefaultDestinationPrints) {
+  spoolerDefault("office");
+  const std::optional<PrinterEntry> p = DefaultPrinter();
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->device, "office");
+  EXPECT_EQ(p->driver, "PostScript");
+  EXPECT_EQ(p->port, "lp");
+  std::vector<spool::SpoolJob> jobs;
+  spool::captureJobsForTests([&jobs](const spool::SpoolJob& j) {
+    jobs.push_back(j);
+    return true;
+  });
+  TextWindow tw;
+  tw.name = "Print";
+  HardcopyText(tw, "text\r\n");
+  // The profile's entry comes first.
+  printer("Laser,PostScript,usb0");
+  HardcopyText(tw, "more\r\n");
+  spool::captureJobsForTests(nullptr);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0].printer, "office");
+  EXPECT_EQ(jobs[0].title, "Print");
+  EXPECT_EQ(jobs[1].printer, "Laser");
+}
 
 TEST_F(HardcopyTest, PrintSelectedHandsTheSelectionToTheSpooler) {
   // A stand-in spooler that records its arguments and the file it was given.

@@ -11,6 +11,7 @@
 #include "graphics/drivers/buffer_driver.h"
 #include "graphics/drivers/command_file.h"
 #include "graphics/drivers/null_device.h"
+#include "graphics/drivers/printer/prtdrv.h"
 #include "graphics/drivers/screen/windrv.h"
 #include "graphics/drivers/stubs.h"
 
@@ -76,8 +77,7 @@ DriverEntry builtInDriver(int driverType) {
     case DriverKind::Screen: return WINDRV;
     case DriverKind::Buffer:
       return BUFDRV;
-    case DriverKind::Printer:
-      break;
+    case DriverKind::Printer: return PRTDRV;
   }
   return nullptr;
 }

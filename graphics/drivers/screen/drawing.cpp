@@ -257,7 +257,8 @@ void fillOrder(DrawingState& s, const DrawingTarget& t, int n) {
   if (s.fillStyle != 0) return finishFill(s, t);
   if (n == 0) return;
   flushPolyline(s, t);
-  if (n == 1 || s.lockMode != 0) {
+  const bool locked = s.printerRules ? s.lockMode == 1 : s.lockMode != 0;
+  if (n == 1 || locked) {
     s.fillStyle = 1;
   } else if (n >= 128) {
     const long pattern = static_cast<long>(s.bank) * 128 + n;
@@ -344,6 +345,7 @@ void pixelRow(DrawingState& s, const DrawingTarget& t, const OrderBlock& order) 
       pixels[i] = colourOf(s.colours, foldColourIndex(s.colours, intData(order, 3 + start + i)));
     cairo_surface_mark_dirty(piece);
     cairo_set_source_surface(t.cr, piece, x + start, row);
+    cairo_pattern_set_filter(cairo_get_source(t.cr), CAIRO_FILTER_NEAREST);  // sharp on paper too
     cairo_rectangle(t.cr, x + start, row, n, 1);
     cairo_fill(t.cr);
     cairo_surface_destroy(piece);

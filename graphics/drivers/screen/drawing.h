@@ -125,6 +125,11 @@ struct DrawingState {
   SavedAttributes saved;               // attributes saved by class 13 function 2
   DeviceFontCache fontCache;           // the font of the last text
   DriverColourTable colours;           // the device's colour table
+
+  // ---- The driver's own rules ----
+  bool printerRules = false;           // the printer's: under the colour lock a fill starts
+                                       // only in mode 1, and a base vector shorter than a
+                                       // pixel gives the angle |y| rather than -1
 };
 
 // Where drawing goes.

@@ -206,6 +206,7 @@ void resetScreenDriverForTests() {
   screenDevice().context.release();
   screenDevice() = ScreenDevice{};
   resetScreenWindowTableForTests();
+  resetScreenInputForTests();
 }
 
 void WINDRV(int function, OrderBlock& order, ControlBlock& control) {

@@ -56,7 +56,7 @@ struct ScreenDevice {
 
 // The state of the run.
 ScreenDevice& screenDevice();
-// Forgets the device and its windows (destroying none). For tests.
+// Forgets the device, its windows (destroying none) and its input state. For tests.
 void resetScreenDriverForTests();
 
 // ScreenCharacteristics: the 27 integers of control 65 for the device as opened.

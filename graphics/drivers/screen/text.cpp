@@ -16,12 +16,14 @@ constexpr double kTallestFont = 10000.0;
 struct TextGeometry {
   bool drawable = false;  // the font is at least one pixel high
   double length = 1;      // length of the base vector, at least 1
-  double angle = 0;       // direction of the base vector in degrees (-1 when it is too short)
+  double angle = 0;       // direction of the base vector in degrees (-1, or |y| by the
+                          // printer's rules, when it is shorter than a pixel)
   int escapement = 0;     // the angle in tenths of a degree, truncated
   int height = 0;         // the font's cell height in pixels
 };
 
-TextGeometry geometryOf(double bx, double by, double hx, double hy, double heightFactor) {
+TextGeometry geometryOf(double bx, double by, double hx, double hy, double heightFactor,
+                        bool printerRules) {
   TextGeometry g;
   g.length = std::max(std::hypot(bx, by), 1.0);
   const double cross = bx * hy - by * hx;
@@ -31,7 +33,7 @@ TextGeometry geometryOf(double bx, double by, double hx, double hy, double heigh
   double a = std::atan2(by, bx) * 180.0 / std::numbers::pi;
   if (a < 0) a += 360;
   if (a > 359.995) a = 0;
-  if (std::abs(bx) < 1 && std::abs(by) < 1) a = -1;
+  if (std::abs(bx) < 1 && std::abs(by) < 1) a = printerRules ? std::abs(by) : -1;
   g.angle = a;
   g.escapement = static_cast<int>(10 * a);
   g.height = 2 * static_cast<int>(std::min(f, kTallestFont));
@@ -157,7 +159,8 @@ void drawDeviceText(DrawingState& s, const DrawingTarget& t, const OrderBlock& o
   flushPolyline(s, t);
   const int count = static_cast<int>(static_cast<std::int32_t>(order.orderWord()) >> 8);
   const double bx = s.baseX - s.x, by = s.baseY - s.y;
-  const TextGeometry g = geometryOf(bx, by, s.heightX - s.x, s.heightY - s.y, s.heightFactor);
+  const TextGeometry g =
+      geometryOf(bx, by, s.heightX - s.x, s.heightY - s.y, s.heightFactor, s.printerRules);
   const std::string text = applyNationalSet(textOfOrder(order, count), s.nationalSet);
   const fonts::ScaledFont* font = g.drawable ? fontFor(s, t, g.height, g.escapement) : nullptr;
   if (!font || text.empty()) {
@@ -185,7 +188,7 @@ void drawDeviceText(DrawingState& s, const DrawingTarget& t, const OrderBlock& o
 
 int measureDeviceText(DrawingState& s, const DrawingTarget& t, std::string_view text, double bx,
                       double by, double hx, double hy) {
-  const TextGeometry g = geometryOf(bx, by, hx, hy, s.heightFactor);
+  const TextGeometry g = geometryOf(bx, by, hx, hy, s.heightFactor, s.printerRules);
   if (!g.drawable || text.empty()) return 0;
   const std::string national = applyNationalSet(std::string(text), s.nationalSet);
   const fonts::ScaledFont* font = fontFor(s, t, g.height, g.escapement);

@@ -236,6 +236,19 @@ int windowNumberOf(winsys::WindowId handle) {
   return 0;
 }
 
+void refreshClientSize(int number) {
+  ScreenWindowTable& wt = screenWindowTable();
+  if (wt.exists(number)) readClientSize(wt.at(number));
+}
+
+void currentClientSize(int number, int& width, int& height) {
+  clientSize(screenWindowTable().at(number).handle, width, height);
+}
+
+void parentSizeOfWindow(int number, int& width, int& height) {
+  parentSizeOf(screenWindowTable().at(number), width, height);
+}
+
 int createDeviceWindow(int number, int kind, int parentWord) {
   ScreenWindowTable& wt = screenWindowTable();
   ScreenDevice& dev = screenDevice();

@@ -105,6 +105,14 @@ void clearDeviceWindow(int number);
 // Clears every window that is not blank.
 void clearDeviceWindows();
 
+// Reads device window `number`'s client size into the table again and sets its scale.
+void refreshClientSize(int number);
+// The client size of device window `number` now (pixels less one), as the window system has it.
+void currentClientSize(int number, int& width, int& height);
+// The size of what device window `number` lies in (the screen, a device
+// window or another window), in pixels less one.
+void parentSizeOfWindow(int number, int& width, int& height);
+
 // Makes the current window the selected one when it is not, or when the
 // selected one is blank: reads its size when blank, takes its scale and
 // recomputes the transformation, raises it, lets the input list follow it
