@@ -1,7 +1,7 @@
 // End-to-end test of the device-window routines on the window-screen
-// driver and the in-memory display: a window made, moved, resized, shown
-// and drawn in through the public routines, and the driver's refusals
-// reported with the argument they concern.
+// driver and the in-memory display: a window made, moved, resized, shown,
+// drawn in and taken into input through the public routines, and the
+// driver's refusals reported with the argument they concern.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +10,7 @@
 
 #include "graphics/core/devices.h"
 #include "graphics/core/devwindows.h"
+#include "graphics/core/input.h"
 #include "graphics/core/protocol.h"
 #include "graphics/core/transform.h"
 #include "graphics/drivers/screen/window_table.h"
@@ -72,6 +73,38 @@ TEST_F(DeviceWindowsOnTheScreen, WindowIsMadeMovedResizedShownAndDrawnIn) {
   EXPECT_EQ(display->showState(handle(2)), winsys::ShowState::Hidden);
   SELDWI(1);
   EXPECT_EQ(screenWindowTable().current, 1);
+  EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(DeviceWindowsOnTheScreen, WindowTakenIntoInputIsTheWindowOfTheNextInput) {
+  openScreen();
+  const std::array<int, 7> parameters = {0, 0, 0, 40, 0, 30, 1};
+  DEVOPT(parameters, 7, {}, 0, {}, 0);
+  NITDWI(2, 2, 1);
+  SELDWI(1);
+  INPDWI(2, 1);
+  EXPECT_EQ(screenWindowTable().inputWindows, (std::vector<int>{1, 2}));
+  // A pick in window 2 is reported on the release.
+  for (const auto kind : {winsys::EventKind::ButtonPress, winsys::EventKind::ButtonRelease}) {
+    winsys::Event e;
+    e.kind = kind;
+    e.window = handle(2);
+    e.x = 20;
+    e.y = 10;
+    e.button = 1;
+    display->script(e);
+  }
+  const std::array<int, 2> tools = {3, -1};
+  std::array<float, 2> pick{};
+  EXPECT_EQ(INWAIT(-1.0F, tools, {}, 0, pick, 2), 1);
+  int window = 0;
+  READWI(window);
+  EXPECT_EQ(window, 2);
+  // Window 2 is 40 x 30 pixels: its scale is 29.
+  EXPECT_FLOAT_EQ(pick[0], 20 / 29.0F);
+  EXPECT_FLOAT_EQ(pick[1], (29 - 10) / 29.0F);
+  INPDWI(2, 0);
+  EXPECT_EQ(screenWindowTable().inputWindows, (std::vector<int>{1}));
   EXPECT_TRUE(logLines().empty());
 }
 
