@@ -1,26 +1,26 @@
 // Times a redraw of a 1280 x 1024 device window of the window-screen
-// driver on the in-memory display: 2,000 segments of 50 vectors each, sent
-// straight to the driver's entry as the replay of a window's picture code
-// sends them (segment begin, a move, 50 draws, segment end: 106,000
-// orders). The vectors wander over the window in steps of up to 20 pixels,
+// driver on the in-memory display: RDRDWI of the window holding 2,000
+// retained segments of 50 vectors each, which the picture-code pseudo-driver
+// replays from the segment store to the driver (the window is cleared
+// first). The vectors wander over the window in steps of up to 20 pixels,
 // in a few colours, as the lines of a dense engineering picture do.
 //
 // Prints the best and the median time of the runs. Goal: under 30 ms.
 //
 // Usage: screen_bench [runs, default 15]
 #include <algorithm>
-#include <bit>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "graphics/core/colour.h"
 #include "graphics/core/devices.h"
-#include "graphics/core/protocol.h"
-#include "graphics/drivers/screen/screen_driver.h"
+#include "graphics/core/entry.h"
+#include "graphics/core/segroutines.h"
+#include "graphics/core/transform.h"
 #include "graphics/drivers/screen/window_table.h"
 #include "platform/winsys_memory.h"
 
@@ -34,40 +34,10 @@ constexpr int kHeight = 1024;
 constexpr int kSegments = 2000;
 constexpr int kVectors = 50;
 
-// One order as the replay sends it: the order word and up to three data words.
-struct Order {
-  std::uint32_t word = 0;                // order word
-  std::array<std::uint32_t, 3> data{};   // data words
-  int count = 1;                         // order word plus data words
-};
-
-std::uint32_t real(float v) { return std::bit_cast<std::uint32_t>(v); }
-
-// The orders of the whole picture, in normalised units of the window.
-std::vector<Order> picture() {
-  std::mt19937 random(1957);
-  std::uniform_real_distribution<float> anywhere(0.05F, 0.95F);
-  std::uniform_real_distribution<float> step(-20.0F / (kHeight - 1), 20.0F / (kHeight - 1));
-  const float xLimit = static_cast<float>(kWidth - 1) / (kHeight - 1);
-  std::vector<Order> orders;
-  orders.reserve(kSegments * (kVectors + 4));
-  for (int s = 1; s <= kSegments; ++s) {
-    orders.push_back({makeValueWord(10, static_cast<std::uint32_t>(s)), {}, 1});
-    orders.push_back({makeOrderWord(11, 0, 1), {static_cast<std::uint32_t>(1 + s % 6)}, 2});
-    float x = anywhere(random) * xLimit, y = anywhere(random);
-    orders.push_back({makeOrderWord(5, 1, 0), {real(x), real(y), real(0)}, 4});
-    for (int v = 0; v < kVectors; ++v) {
-      x = std::clamp(x + step(random), 0.0F, xLimit);
-      y = std::clamp(y + step(random), 0.0F, 1.0F);
-      orders.push_back({makeOrderWord(5, 3, 0), {real(x), real(y), real(0)}, 4});
-    }
-    orders.push_back({makeValueWord(10, 0), {}, 1});
-  }
-  return orders;
-}
-
-// Opens the driver with window 1 of kWidth x kHeight pixels.
+// Opens the screen device with window 1 of kWidth x kHeight pixels, keeps
+// segments in a buffer, and makes user coordinates pixels.
 void openWindow() {
+  VOPX();
   DeviceOptions& o = deviceOptions();
   o.integers = {};
   o.integers[2] = 0;
@@ -75,28 +45,36 @@ void openWindow() {
   o.integers[4] = 0;
   o.integers[5] = kHeight;
   o.integers[6] = 1;  // pixels
-  ControlBlock& cb = controlBlock();
-  cb = ControlBlock{};
-  cb.word(3) = 72 * 256 + 2;
-  cb.word(16) = 15;
-  cb.controlWord = 16 * 256 + 64;
-  WINDRV(4, orderBlock(), cb);
-  clearDeviceOptions();
+  o.integers[9] = 15;
+  NITDEV(72);
+  RETAIN(1);
+  WordHandle buffer = kNoBlock;
+  ALOBUF(1000000, 1000000, 10, buffer);
+  const auto side = static_cast<float>(screenWindowTable().at(1).scale);
+  WINDW(0, side, 0, side);
 }
 
-// Sends every order to the driver; returns the milliseconds it took.
-double replay(const std::vector<Order>& orders) {
-  OrderBlock& ob = orderBlock();
-  ControlBlock& cb = controlBlock();
-  const auto start = Clock::now();
-  for (const Order& o : orders) {
-    ob.status = 0;
-    ob.orderWord() = o.word;
-    for (int k = 1; k < o.count; ++k) ob.data(k) = o.data[static_cast<std::size_t>(k - 1)];
-    ob.count = o.count;
-    WINDRV(2, ob, cb);
+// Stores the picture: each segment a colour, a move and 50 draws. Drawing
+// is deferred while it is stored.
+void storePicture() {
+  std::mt19937 random(1957);
+  std::uniform_real_distribution<float> anywhere(0.05F, 0.95F);
+  std::uniform_real_distribution<float> step(-20.0F, 20.0F);
+  const float right = kWidth - 1, top = kHeight - 1;
+  UPDORD(2);
+  for (int s = 1; s <= kSegments; ++s) {
+    BGNPIC(s);
+    COTIND(1 + s % 6);
+    float x = anywhere(random) * right, y = anywhere(random) * top;
+    LINE(x, y, 0);
+    for (int v = 0; v < kVectors; ++v) {
+      x = std::clamp(x + step(random), 0.0F, right);
+      y = std::clamp(y + step(random), 0.0F, top);
+      LINE(x, y, 1);
+    }
+    ENDPIC();
   }
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  UPDORD(0);
 }
 
 }  // namespace
@@ -107,18 +85,16 @@ int main(int argc, char** argv) {
   openWindow();
   const ScreenWindow& w = screenWindowTable().at(1);
   std::printf("window 1: %d x %d pixels\n", w.width + 1, w.height + 1);
-  const std::vector<Order> orders = picture();
+  storePicture();
   std::vector<double> times;
   for (int r = 0; r < runs; ++r) {
-    // A redraw starts from a cleared window.
-    orderBlock().orderWord() = makeOrderWord(8, 4, 0);
-    orderBlock().count = 1;
-    WINDRV(2, orderBlock(), controlBlock());
-    times.push_back(replay(orders));
+    const auto start = Clock::now();
+    RDRDWI(1);
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
-  std::printf("%zu orders (%d segments of %d vectors): best %.1f ms, median %.1f ms (goal: under 30 ms)\n",
-              orders.size(), kSegments, kVectors, times.front(), times[times.size() / 2]);
+  std::printf("RDRDWI of %d segments of %d vectors: best %.1f ms, median %.1f ms (goal: under 30 ms)\n",
+              kSegments, kVectors, times.front(), times[times.size() / 2]);
   std::printf("pixels drawn: %d\n",
               winsys::currentDisplay()->countOtherThan(w.handle, {0, 0, kWidth, kHeight}, 0));
   return 0;

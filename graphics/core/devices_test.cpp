@@ -221,11 +221,12 @@ TEST_F(Devices, RedrawSendsTheUpdateOrdersAndTwoUpdates) {
   driver.clear();
   REDRAW();
   EXPECT_EQ(driver.texts(), (Lines{"8.10/2", "8.10", "C71", "C71"}));
-  // On a class-4 device the update orders go to the picture-code recorder only.
+  // On a class-4 device the update orders go to the picture-code recorder
+  // only, which clears the device and redraws its stored segments (none).
   NITDEV(72);
   driver.clear();
   REDRAW();
-  EXPECT_EQ(driver.texts(), (Lines{"C71", "C71"}));
+  EXPECT_EQ(driver.texts(), (Lines{"13.0", "C71", "C71"}));
 }
 
 TEST_F(Devices, DatdevAsksTheCharacteristicsAndSquaresThePixels) {

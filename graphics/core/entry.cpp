@@ -10,6 +10,7 @@
 #include "graphics/core/fill.h"
 #include "graphics/core/input.h"
 #include "graphics/core/lowlayer.h"
+#include "graphics/core/piccode.h"
 #include "graphics/core/protocol.h"
 #include "graphics/core/segments.h"
 #include "graphics/core/transform.h"
@@ -112,6 +113,7 @@ void resetGraphicsCoreForTests() {
   resetPolygonWorkForTests();
   resetCharacterStateForTests();
   resetSegmentStateForTests();
+  resetPictureDriverForTests();
   resetInputStateForTests();
   resetDeviceOptionsForTests();
   resetWordArenaForTests();

@@ -329,11 +329,14 @@ TEST_F(SegmentStoreTest, OnAClass4DeviceTheStoreRecordsAndPositionsWithTheFlagsS
   driver.clear();
   int segment = 3;
   BUFDSP(3, segment);
-  // The delete order goes to the pseudo-driver only; the flags come back.
-  EXPECT_EQ(driver.texts(), (Lines{"C68 [1,0,1,9]"}));
+  // The delete order goes to the pseudo-driver only, which erases the
+  // segment (this device clears its window and redraws what is left, here
+  // nothing); the flags come back.
+  EXPECT_EQ(driver.texts(), (Lines{"C68 [1,0,1,9]", "13.0/1", "C71"}));
   EXPECT_FALSE(dt.record);
   EXPECT_TRUE(dt.sendToDevice);
-  EXPECT_EQ(intAt(b, kBufDead), 2);
+  // The record: length, key, the header of four words and one word of code.
+  EXPECT_EQ(intAt(b, kBufDead), 7);
 }
 
 TEST_F(SegmentStoreTest, CompactionAnnouncesEachMoveToTheDeviceThatOwnsTheRecord) {

@@ -161,7 +161,8 @@ void RecordingDriver::handle(int function, OrderBlock& order, ControlBlock& cont
         }
         break;
       case 69:
-        if (s.usedLength >= 0) control.word(1) = s.usedLength;
+        // A device of class 4 leaves the answer to the picture-code pseudo-driver.
+        if (s.deviceClass != 4) control.word(1) = s.usedLength;
         break;
       default:
         if (s.onControl) s.onControl(order, control);

@@ -62,7 +62,7 @@ struct DeviceScript {
   std::deque<int> pendingErrors;      // control 67 answers in turn; 0 once used up
   std::vector<std::int32_t> integers; // control 65 integers from position 1
   std::vector<float> reals;           // control 65 reals from position 81
-  int usedLength = 2;                 // control 69 answer word 1; -1 leaves the pseudo-driver's
+  int usedLength = 2;                 // control 69 answer word 1 (not for class 4)
   std::deque<int> orderStatuses;      // statuses of the next orders in turn; 0 once used up
   // Answers any other control (70 wait, 72 read a tool, ...); none: nothing answered.
   std::function<void(OrderBlock&, ControlBlock&)> onControl;
