@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "graphics/core/piccode.h"
 #include "graphics/core/protocol.h"
 #include "graphics/core/segments.h"
+#include "graphics/core/segroutines.h"
+#include "graphics/core/transform.h"
 #include "graphics/testing/core_fixture.h"
 #include "graphics/testing/tool_script.h"
 
@@ -185,30 +188,32 @@ TEST_F(DeviceWindows, OpenSegmentIsClosedBeforeTheOrderIsFilled) {
 // each buffer a primary block and extension blocks.
 class ClearedWindows : public DeviceWindows {
  protected:
-  // Opens 72 (slot 1) and 6 (slot 2) as devices of class 4 keeping their segments.
+  // Opens 72 (slot 1) and 6 (slot 2) as devices of class 4 that keep their
+  // segments as picture code.
   void SetUp() override {
     DeviceWindows::SetUp();
-    open(72);
-    open(6);
-    for (int code : {72, 6}) driver.script(code).usedLength = kLength;
-    segmentState().retention = 1;
+    open(72).capability = 417;
+    open(6).capability = 417;
+    RETAIN(1);
   }
-  // A new buffer of 500-word blocks: four segments a block.
+  // A new buffer of 500-word blocks that may grow three times.
   static WordHandle newBuffer() {
     WordHandle h = kNoBlock;
     ALOBUF(500, 500, 3, h);
     return h;
   }
-  // Stores segment `segment` of device `code`, begun in `window`.
+  // Stores segment `segment` of device `code`, begun in `window`: a line of
+  // 40 strokes, some 70 words of picture code.
   static void store(int code, int segment, int window) {
     SELDEV(code);
     SELDWI(window);
     BGNPIC(segment);
+    LINE(0.1F, 0.1F, 0);
+    for (int i = 1; i <= 40; ++i) LINE(0.1F + 0.02F * i, 0.1F + 0.01F * (i % 7), 1);
     ENDPIC();
     const StoredSegment r = locateKey(segmentKey(deviceTable().currentSlot, segment));
     ASSERT_NE(r.position, 0);
-    // The pseudo-driver keeps the window in the record's first word.
-    setIntAt(r.block, r.position + kRecordContents, window);
+    EXPECT_EQ(intAt(r.block, r.position + kPicWindow), window);
   }
   // The blocks of every buffer, in list order.
   static std::vector<WordHandle> blocks() {
@@ -266,55 +271,86 @@ class ClearedWindows : public DeviceWindows {
     for (WordHandle b : blocks())
       for (const auto& [key, p] : liveRecords(b))
         if (slotOfKey(static_cast<std::uint32_t>(key)) == slot)
-          windows[segmentOfKey(static_cast<std::uint32_t>(key))] = intAt(b, p + kRecordContents);
+          windows[segmentOfKey(static_cast<std::uint32_t>(key))] = intAt(b, p + kPicWindow);
     return windows;
   }
-
-  static constexpr int kLength = 100;  // words of each record
+  // The windows of slot 1 in each block: block -> windows of its segments.
+  static std::map<WordHandle, std::set<int>> windowsByBlock() {
+    std::map<WordHandle, std::set<int>> out;
+    for (WordHandle b : blocks())
+      for (const auto& [key, p] : liveRecords(b))
+        if (slotOfKey(static_cast<std::uint32_t>(key)) == 1) out[b].insert(intAt(b, p + kPicWindow));
+    return out;
+  }
+  // The number of segments the device received in replays.
+  int replays() const {
+    int n = 0;
+    for (const testing::RecordedCall& c : driver.calls())
+      if (c.function == 2 && c.orderWord == makeOrderWord(13, 1, 0)) ++n;
+    return n;
+  }
 };
 
 TEST_F(ClearedWindows, ClearDropsTheWindowsSegmentsFromEveryBlockAndCompactionKeepsTheStore) {
   const WordHandle first = newBuffer();
-  store(72, 1, 3);
-  store(72, 2, 1);
-  store(6, 1, 3);  // another device: stays
-  store(72, 3, 3);
-  store(72, 5, 3);  // the first extension block
-  store(72, 6, 1);
-  store(72, 7, 3);
+  for (int s = 1; s <= 10; ++s) {
+    store(72, s, s % 2 == 1 ? 3 : 1);
+    if (s == 2) store(6, 1, 3);  // another device: stays
+  }
   newBuffer();
   store(72, 11, 3);
   store(72, 12, 2);
-  ASSERT_TRUE(isBlock(wordAt(first, kBufNext)));
-  ASSERT_EQ(blocks().size(), 3U);
-  const std::vector<WordHandle> all = blocks();
-  ASSERT_EQ(locateKey(segmentKey(1, 5)).block, wordAt(first, kBufNext));
-  ASSERT_EQ(locateKey(segmentKey(1, 11)).block, all[0]);
+  // Windows 1 and 3 both in the primary block and in an extension block of
+  // the first buffer, window 3 in the second buffer.
+  const WordHandle extension = wordAt(first, kBufNext);
+  ASSERT_TRUE(isBlock(extension));
+  const auto before = windowsByBlock();
+  ASSERT_EQ(before.at(first), (std::set<int>{1, 3}));
+  ASSERT_EQ(before.at(extension), (std::set<int>{1, 3}));
+  ASSERT_EQ(before.at(blocks()[0]), (std::set<int>{2, 3}));
   // Each block's dropped segments are counted in that block.
-  std::map<WordHandle, int> droppedWords;
-  for (int s : {1, 3, 5, 7, 11}) droppedWords[locateKey(segmentKey(1, s)).block] += kLength;
+  std::map<WordHandle, int> dropped;
+  std::map<int, int> kept;
+  for (WordHandle b : blocks()) {
+    for (const auto& [key, p] : liveRecords(b)) {
+      const auto k = static_cast<std::uint32_t>(key);
+      if (slotOfKey(k) == 1 && intAt(b, p + kPicWindow) == 3)
+        dropped[b] += intAt(b, p);
+      else if (slotOfKey(k) == 1)
+        kept[segmentOfKey(k)] = intAt(b, p + kPicWindow);
+    }
+  }
 
   SELDEV(72);
   driver.clear();
   CLRDWI(3);
   EXPECT_EQ(driver.texts(), (Lines{"2.2/3", "C67 [0]"}));  // no order for the segments
-  EXPECT_EQ(windowsOf(1), (std::map<int, int>{{2, 1}, {6, 1}, {12, 2}}));
+  EXPECT_EQ(windowsOf(1), kept);
   EXPECT_EQ(windowsOf(2), (std::map<int, int>{{1, 3}}));
-  for (WordHandle b : all) EXPECT_EQ(intAt(b, kBufDead), droppedWords[b]) << b;
+  for (WordHandle b : blocks()) EXPECT_EQ(intAt(b, kBufDead), dropped[b]) << b;
   expectStoreIntact();
-  for (int s : {1, 3, 5, 7, 11}) EXPECT_EQ(locateKey(segmentKey(1, s)).position, 0) << s;
+
+  // A redraw of the window shows none of them; the other windows keep theirs.
+  driver.clear();
+  RDRDWI(3);
+  EXPECT_EQ(replays(), 0);
+  driver.clear();
+  RDRDWI(1);
+  EXPECT_EQ(replays(), 5);  // segments 2, 4, 6, 8 and 10
 
   // Compaction of every block keeps every directory and record.
-  for (WordHandle b : all) compactBlock(b);
+  for (WordHandle b : blocks()) compactBlock(b);
   expectStoreIntact();
-  for (WordHandle b : all) EXPECT_EQ(intAt(b, kBufDead), 0);
-  EXPECT_EQ(windowsOf(1), (std::map<int, int>{{2, 1}, {6, 1}, {12, 2}}));
+  for (WordHandle b : blocks()) EXPECT_EQ(intAt(b, kBufDead), 0);
+  EXPECT_EQ(windowsOf(1), kept);
   EXPECT_EQ(windowsOf(2), (std::map<int, int>{{1, 3}}));
-  // And the store goes on: a new segment, and a segment number used before.
+  // And the store goes on: a segment number used before, and a new one.
   store(72, 3, 1);
   store(72, 13, 3);
   expectStoreIntact();
-  EXPECT_EQ(windowsOf(1), (std::map<int, int>{{2, 1}, {3, 1}, {6, 1}, {12, 2}, {13, 3}}));
+  kept[3] = 1;
+  kept[13] = 3;
+  EXPECT_EQ(windowsOf(1), kept);
   EXPECT_TRUE(logLines().empty());
 }
 
@@ -329,41 +365,18 @@ TEST_F(ClearedWindows, ClearThatTheDriverRefusesDeletesNothing) {
 TEST_F(ClearedWindows, RecordsOfABufferDeviceHoldNoWindowAndStay) {
   testing::DeviceScript& buffer = driver.installAs(0);
   buffer.deviceClass = 1;
-  buffer.usedLength = kLength;
+  buffer.usedLength = 30;
   NITDEV(0);
   newBuffer();
+  BGNPIC(1);
+  ENDPIC();
   // Its first stored word happens to equal the window number.
-  store(0, 1, 3);
+  const StoredSegment r = locateKey(segmentKey(3, 1));
+  ASSERT_NE(r.position, 0);
+  setIntAt(r.block, r.position + kRecordContents, 3);
   CLRDWI(3);
   EXPECT_EQ(windowsOf(3), (std::map<int, int>{{1, 3}}));
   expectStoreIntact();
-}
-
-// Needs the picture-code pseudo-driver, which records and replays: its
-// stand-in records nothing.
-TEST_F(ClearedWindows, DISABLED_RedrawAfterTheClearShowsNoneOfTheWindowsSegments) {
-  newBuffer();
-  store(72, 1, 3);
-  store(72, 2, 1);
-  store(72, 3, 3);
-  SELDEV(72);
-  CLRDWI(3);
-  // Redraw window 3, then window 1, as RDRDWI sends it on a device of class 4.
-  const auto redraw = [this](int window) {
-    driver.clear();
-    OrderBlock& ob = orderBlock();
-    ob.orderWord() = makeOrderWord(2, kWindowRedraw, static_cast<std::uint32_t>(window));
-    ob.count = 1;
-    ob.status = 0;
-    PICDRV(2);
-    DRVCTL(0, 71);
-    int replayed = 0;
-    for (const testing::RecordedCall& c : driver.calls())
-      if (c.function == 2 && c.orderClass() == 13 && c.orderFunction() == 1) ++replayed;
-    return replayed;
-  };
-  EXPECT_EQ(redraw(3), 0);
-  EXPECT_EQ(redraw(1), 1);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "graphics/core/entry.h"
 #include "graphics/core/input.h"
 #include "graphics/core/protocol.h"
-#include "graphics/core/segments.h"
+#include "graphics/core/segroutines.h"
 #include "graphics/core/transform.h"
 #include "graphics/testing/core_fixture.h"
 #include "graphics/testing/tool_script.h"
@@ -205,23 +205,21 @@ class RecordedHits : public testing::GraphicsCoreTest {
     dev.usedLength = -1;  // the pseudo-driver answers the used length
     tools.attach(dev);
     NITDEV(72);
-    segmentState().retention = 1;
+    RETAIN(1);
     WordHandle buffer = kNoBlock;
     ALOBUF(20000, 0, 0, buffer);
   }
 
-  // Stores segment `segment` with a horizontal line at y through the nested
+  // Stores segment `segment` with a horizontal line at y inside the nested
   // `names`, and makes it detectable.
   static void storeLine(int segment, const Names& names, float y) {
     BGNPIC(segment);
-    for (int name : names) ORDVAL(3, static_cast<std::uint32_t>(name));
+    for (int name : names) BGNNAM(name);
     LINE(0.2F, y, 0);
     LINE(0.8F, y, 1);
-    for (std::size_t i = 0; i < names.size(); ++i) ORDVAL(3, 0);
+    for (std::size_t i = 0; i < names.size(); ++i) ENDNAM();
     ENDPIC();
-    const StoredSegment r = locateKey(segmentKey(1, segment));
-    setWordAt(r.block, r.position + kRecordKeyWord,
-              wordAt(r.block, r.position + kRecordKeyWord) | kKeyDetectable);
+    LPSPIC(segment, 1);
   }
   // Picks at (x, y) with an aperture of 0.02 in window 1.
   void pickAt(float x, float y) { tools.reads.push_back(leftToTheCore(1, {x, y, 0.02F, 0.02F})); }
@@ -229,7 +227,7 @@ class RecordedHits : public testing::GraphicsCoreTest {
   testing::ToolScript tools;  // the pick tool of device 72
 };
 
-// Needs the picture-code pseudo-driver: its stand-in records nothing.
+// Needs the hit search of the picture-code pseudo-driver: its stand-in finds nothing.
 TEST_F(RecordedHits, DISABLED_PickReturnsTheNamesOfEachHitThenMinusOne) {
   storeLine(7, {1, 2, 3, 4}, 0.5F);
   storeLine(8, {5}, 0.5F);

@@ -1,10 +1,12 @@
 // End-to-end test of the device-window routines on the window-screen
 // driver and the in-memory display: a window made, moved, resized, shown,
-// drawn in and taken into input through the public routines, and the
-// driver's refusals reported with the argument they concern.
+// drawn in and taken into input through the public routines, a cleared
+// window that loses its retained segments, and the driver's refusals
+// reported with the argument they concern.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "graphics/core/devwindows.h"
 #include "graphics/core/input.h"
 #include "graphics/core/protocol.h"
+#include "graphics/core/segroutines.h"
 #include "graphics/core/transform.h"
 #include "graphics/drivers/screen/window_table.h"
 #include "graphics/testing/core_fixture.h"
@@ -105,6 +108,42 @@ TEST_F(DeviceWindowsOnTheScreen, WindowTakenIntoInputIsTheWindowOfTheNextInput) 
   EXPECT_FLOAT_EQ(pick[1], (29 - 10) / 29.0F);
   INPDWI(2, 0);
   EXPECT_EQ(screenWindowTable().inputWindows, (std::vector<int>{1}));
+  EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(DeviceWindowsOnTheScreen, ClearedWindowLosesItsSegmentsTheOthersKeepTheirs) {
+  openScreen();
+  RETAIN(1);
+  WordHandle buffer = kNoBlock;
+  ALOBUF(5000, 0, 0, buffer);
+  // Window 2: a child of window 1 in its right half, 180 x 200 pixels.
+  const std::array<int, 7> parameters = {0, 0, 200, 380, 0, 200, 1};
+  DEVOPT(parameters, 7, {}, 0, {}, 0);
+  NITDWI(2, 2, 1);
+  // A line in each window, each a retained segment.
+  for (const int window : {1, 2}) {
+    SELDWI(window);
+    BGNPIC(window);
+    LINE(0.1F, 0.5F, 0);
+    LINE(0.6F, 0.5F, 1);
+    ENDPIC();
+  }
+  const std::vector<std::string> one = marked(kBlack, 1);
+  EXPECT_GE(one.size(), 100U);
+  EXPECT_GE(marked(kBlack, 2).size(), 80U);
+  const std::string proofs = std::string(TREVAN_BINARY_DIR) + "/proofs";
+  std::filesystem::create_directories(proofs);
+  EXPECT_TRUE(display->writePng(handle(1), proofs + "/device_window_1.png"));
+  EXPECT_TRUE(display->writePng(handle(2), proofs + "/device_window_2.png"));
+  CLRDWI(2);
+  EXPECT_TRUE(marked(kBlack, 2).empty());
+  RDRDWI(2);
+  EXPECT_TRUE(marked(kBlack, 2).empty());
+  // Window 1 is cleared and redrawn from the store as it was.
+  ORDFUN(2, 2, 1);
+  EXPECT_TRUE(marked(kBlack, 1).empty());
+  RDRDWI(1);
+  EXPECT_EQ(marked(kBlack, 1), one);
   EXPECT_TRUE(logLines().empty());
 }
 

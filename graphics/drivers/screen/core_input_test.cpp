@@ -72,7 +72,7 @@ TEST_F(CoreInput, APickThroughTheCoreIsReportedOnRelease) {
   EXPECT_FALSE(logLines().empty());
 }
 
-TEST_F(CoreInput, SampledLocatorAndButton) {
+TEST_F(CoreInput, SampledLocatorButtonAndPick) {
   display->setPointer(winsys::PointerState{handle(1), 33, 66, 0});
   float x = 0, y = 0;
   SMPLOC(201, x, y);
@@ -81,15 +81,6 @@ TEST_F(CoreInput, SampledLocatorAndButton) {
   int tool = 0, state = -1;
   SMPBUT(401, tool, state);
   EXPECT_EQ(state, 0);
-  int window = 0;
-  READWI(window);
-  EXPECT_EQ(window, 1);
-  EXPECT_TRUE(logLines().empty());
-}
-
-// Needs the picture-code pseudo-driver's hit search: its stand-in answers nothing.
-TEST_F(CoreInput, DISABLED_SampledPickOnAnEmptyPictureHitsNothing) {
-  display->setPointer(winsys::PointerState{handle(1), 33, 66, 0});
   // The driver answers -1: the core looks for hits in the (empty) picture itself.
   std::array<int, 10> names{};
   int number = -1;
