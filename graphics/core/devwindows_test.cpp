@@ -279,7 +279,8 @@ class ClearedWindows : public DeviceWindows {
     std::map<WordHandle, std::set<int>> out;
     for (WordHandle b : blocks())
       for (const auto& [key, p] : liveRecords(b))
-        if (slotOfKey(static_cast<std::uint32_t>(key)) == 1) out[b].insert(intAt(b, p + kPicWindow));
+        if (slotOfKey(static_cast<std::uint32_t>(key)) == 1)
+          out[b].insert(intAt(b, p + kPicWindow));
     return out;
   }
   // The number of segments the device received in replays.
