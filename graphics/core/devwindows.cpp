@@ -12,6 +12,7 @@
 #include "graphics/core/entry.h"
 #include "graphics/core/errors.h"
 #include "graphics/core/input.h"
+#include "graphics/core/piccode.h"
 #include "graphics/core/protocol.h"
 #include "graphics/core/segments.h"
 
@@ -62,8 +63,8 @@ void clearWindowsInBlock(WordHandle block, int slot, std::span<const int> window
   dir.forEachInRange(low, high, [&](const DirectoryEntry& e) {
     // A record of the header alone holds no window.
     const int p = e.value;
-    if (intAt(block, p) > kRecordContents &&
-        std::ranges::find(windows, intAt(block, p + kRecordContents)) != windows.end())
+    if (intAt(block, p) > kPicWindow &&
+        std::ranges::find(windows, intAt(block, p + kPicWindow)) != windows.end())
       cleared.push_back(e);
     return true;
   });
