@@ -14,9 +14,6 @@ namespace trevan {
 
 namespace {
 
-// Picture coordinates of the hit test stay within +-2^29.
-constexpr double kHitLimit = 1 << 29;
-
 // The sign (-1, 0, 1) of the turn from a-b to a-c.
 int orientation(HitPoint a, HitPoint b, HitPoint c) {
   const std::int64_t cross =
@@ -36,17 +33,6 @@ void HitBox::widen(HitPoint p) {
 
 HitBox boxOf(HitPoint a, HitPoint b) {
   return {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
-}
-
-int hitCoordinate(double v) { return truncateToInt(std::clamp(v, -kHitLimit, kHitLimit)); }
-
-int outcode(const HitBox& r, HitPoint p) {
-  int code = 0;
-  if (p.x < r.left) code |= 1;
-  if (p.x > r.right) code |= 8;
-  if (p.y < r.bottom) code |= 2;
-  if (p.y > r.top) code |= 4;
-  return code;
 }
 
 bool linePassesRectangle(HitPoint a, HitPoint b, int cx, int cy, int hw, int hh) {

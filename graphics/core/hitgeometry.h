@@ -50,10 +50,17 @@ struct HitBox {
 HitBox boxOf(HitPoint a, HitPoint b);
 
 // A picture coordinate kept within +-2^29; NaN gives 0.
-int hitCoordinate(double v);
+inline int hitCoordinate(double v) {
+  constexpr double kLimit = 1 << 29;
+  if (!(v == v)) return 0;
+  return static_cast<int>(v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v));
+}
 
 // The outcode of `p` against `r`: 1 left, 8 right, 2 below, 4 above, 0 inside.
-int outcode(const HitBox& r, HitPoint p);
+inline int outcode(const HitBox& r, HitPoint p) {
+  return (p.x < r.left ? 1 : 0) | (p.x > r.right ? 8 : 0) | (p.y < r.bottom ? 2 : 0) |
+         (p.y > r.top ? 4 : 0);
+}
 
 // The distance test of a line from `a` to `b` (not horizontal) against a
 // rectangle of centre (cx, cy) and half sizes hw, hh: whether the line's
