@@ -1,10 +1,6 @@
 // Tests of the window-screen driver's input through the graphics core's
 // input routines (INWAIT, REATOL, WRITOL, READWI, SMPLOC, SMPBUT, SMPHIT),
 // on the in-memory display.
-//
-// DISABLED until the core's input routines are built: they are declared
-// here, weak, so that this file links without them. Whoever builds them
-// removes these declarations and the DISABLED_ prefixes.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,18 +14,6 @@
 #include "graphics/testing/screen_fixture.h"
 
 namespace trevan {
-
-[[gnu::weak]] int INWAIT(float timeout, std::span<const int> tools, std::span<int> integers,
-                         int ni, std::span<float> reals, int nr);
-[[gnu::weak]] void REATOL(int tool, std::span<int> integers, int ni, std::span<float> reals,
-                          int nr);
-[[gnu::weak]] void WRITOL(int tool, std::span<const int> integers, int ni,
-                          std::span<const float> reals, int nr);
-[[gnu::weak]] void READWI(int& window);
-[[gnu::weak]] void SMPLOC(int tool, float& x, float& y);
-[[gnu::weak]] void SMPBUT(int tool, int& toolOut, int& state);
-[[gnu::weak]] void SMPHIT(int tool, int n, std::span<int> names, int& number);
-
 namespace {
 
 class CoreInput : public testing::ScreenDriverTest {
@@ -56,8 +40,7 @@ class CoreInput : public testing::ScreenDriverTest {
   }
 };
 
-// Needs INWAIT, REATOL and READWI of the core.
-TEST_F(CoreInput, DISABLED_InwaitAnswersTheLocatorThatFiredWithItsData) {
+TEST_F(CoreInput, InwaitAnswersTheLocatorThatFiredWithItsData) {
   user(winsys::EventKind::Char, 0, 0, 0, 'g');
   const std::array<int, 2> tools = {201, -1};
   std::array<int, 4> ints{};
@@ -72,8 +55,7 @@ TEST_F(CoreInput, DISABLED_InwaitAnswersTheLocatorThatFiredWithItsData) {
   EXPECT_TRUE(logLines().empty());
 }
 
-// Needs INWAIT, WRITOL and REATOL of the core.
-TEST_F(CoreInput, DISABLED_APickThroughTheCoreIsReportedOnRelease) {
+TEST_F(CoreInput, APickThroughTheCoreIsReportedOnRelease) {
   user(winsys::EventKind::ButtonPress, 50, 40, 1);
   user(winsys::EventKind::ButtonRelease, 60, 30, 1);
   const std::array<int, 2> tools = {3, -1};
@@ -90,8 +72,7 @@ TEST_F(CoreInput, DISABLED_APickThroughTheCoreIsReportedOnRelease) {
   EXPECT_FALSE(logLines().empty());
 }
 
-// Needs SMPLOC, SMPBUT and SMPHIT of the core.
-TEST_F(CoreInput, DISABLED_SampledLocatorButtonAndPick) {
+TEST_F(CoreInput, SampledLocatorButtonAndPick) {
   display->setPointer(winsys::PointerState{handle(1), 33, 66, 0});
   float x = 0, y = 0;
   SMPLOC(201, x, y);
