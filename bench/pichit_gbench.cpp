@@ -1,7 +1,7 @@
 // Times hit searches on picture code: 2,000 detectable segments of 50
 // vectors each, one name apiece, stored for a class-4 device that draws
-// nothing, searched by the pseudo-driver's sample-hit function as the pick
-// routine calls it (goal: under 5 ms for a search that tests every vector).
+// nothing and whose pick tool leaves the test to the core, picked with
+// SMPHIT (goal: under 5 ms for a search that tests every vector).
 //
 // - ApertureMiss: a pick with a rectangle that no vector touches but most
 //   pass near: every segment is replayed and every line tested.
@@ -10,13 +10,14 @@
 //   in touch mode.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
 #include "graphics/core/devices.h"
 #include "graphics/core/entry.h"
-#include "graphics/core/piccode.h"
+#include "graphics/core/input.h"
 #include "graphics/core/protocol.h"
 #include "graphics/core/segroutines.h"
 #include "graphics/core/transform.h"
@@ -29,12 +30,23 @@ constexpr int kDevice = 72;
 constexpr int kSegments = 2000;
 constexpr int kVectors = 50;
 
-// The driver: answers the open as a class-4 device, does nothing else.
-void silentScreen(int function, OrderBlock& /*order*/, ControlBlock& control) {
-  if (function == 4 && control.code() == 64) {
+// Where the pick tool is: x, y and the two apertures.
+std::array<float, 4> gPick{};
+
+// The driver: answers the open as a class-4 device and a read of the pick
+// tool as a device that leaves the test to the core; does nothing else.
+void silentScreen(int function, OrderBlock& order, ControlBlock& control) {
+  if (function != 4) return;
+  if (control.code() == 64) {
     control.word(4) = 4;
     control.word(5) = 417;
     control.word(6) = 35;
+  }
+  if (control.code() == 72 && control.word(1) == 3) {
+    const int ni = control.word(2);
+    for (int i = 1; i <= ni; ++i) order.setInteger(i, -1);
+    order.setInteger(ni + 1, 1);
+    for (int j = 0; j < 4; ++j) order.setReal(kFirstRealPosition + j, gPick[static_cast<std::size_t>(j)]);
   }
 }
 
@@ -66,19 +78,17 @@ void storePicture() {
 
 // Samples a hit at (x, y) with apertures a, a2 in window 1; answers the segment hit.
 int sample(float x, float y, float a, float a2) {
-  OrderBlock& ob = orderBlock();
-  ob.setInteger(1, 1);
-  ob.setReal(81, x);
-  ob.setReal(82, y);
-  ob.setReal(83, a);
-  ob.setReal(84, a2);
-  PICDRV(5);
-  return ob.integer(1);
+  gPick = {x, y, a, a2};
+  std::array<int, 10> names{};
+  int number = 0;
+  SMPHIT(3, 10, names, number);
+  return number > 0 ? names[0] : 0;
 }
 
 void ApertureMiss(benchmark::State& state) {
   storePicture();
   // Between the zigzags at heights 0.50 and 0.51.
+  if (sample(0.5F, 0.5075F, 0.001F, 0.001F) != 0) state.SkipWithError("a hit");
   for (auto _ : state) benchmark::DoNotOptimize(sample(0.5F, 0.5075F, 0.001F, 0.001F));
   state.SetItemsProcessed(state.iterations() * kSegments * kVectors);
   resetGraphicsCoreForTests();
@@ -89,7 +99,8 @@ void ApertureLast(benchmark::State& state) {
   storePicture();
   PRIPIC(kSegments, 0);
   for (int s = 1; s < kSegments; ++s) PRIPIC(s, 1);
-  for (auto _ : state) benchmark::DoNotOptimize(sample(0.5F, 0.99F, 0.005F, 0.005F));
+  if (sample(0.5F, 0.9925F, 0.005F, 0.005F) != kSegments) state.SkipWithError("no hit");
+  for (auto _ : state) benchmark::DoNotOptimize(sample(0.5F, 0.9925F, 0.005F, 0.005F));
   state.SetItemsProcessed(state.iterations() * kSegments * kVectors);
   resetGraphicsCoreForTests();
 }
@@ -97,15 +108,14 @@ BENCHMARK(ApertureLast)->Unit(benchmark::kMillisecond);
 
 void TouchMiss(benchmark::State& state) {
   storePicture();
-  OrderBlock& ob = orderBlock();
-  ob.setInteger(3, 1);
-  ob.setInteger(4, 40);
+  std::array<float, 40> x{}, y{};
   for (int i = 0; i < 40; ++i) {
     const double t = 2 * std::numbers::pi * i / 40;
-    ob.setReal(5 + 2 * i, static_cast<float>(0.002 * std::cos(t)));
-    ob.setReal(6 + 2 * i, static_cast<float>(0.002 * std::sin(t)));
+    x[static_cast<std::size_t>(i)] = static_cast<float>(0.002 * std::cos(t));
+    y[static_cast<std::size_t>(i)] = static_cast<float>(0.002 * std::sin(t));
   }
-  PICDRV(9);
+  HITPOL(x, y, 40);
+  if (sample(0.5F, 0.5075F, -10.5F, -10.5F) != 0) state.SkipWithError("a hit");
   for (auto _ : state) benchmark::DoNotOptimize(sample(0.5F, 0.5075F, -10.5F, -10.5F));
   state.SetItemsProcessed(state.iterations() * kSegments * kVectors);
   resetGraphicsCoreForTests();

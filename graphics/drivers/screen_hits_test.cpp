@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "graphics/core/characters.h"
 #include "graphics/core/devices.h"
 #include "graphics/core/entry.h"
+#include "graphics/core/input.h"
 #include "graphics/core/piccode.h"
 #include "graphics/core/protocol.h"
 #include "graphics/core/segroutines.h"
@@ -97,6 +99,56 @@ TEST_F(ScreenHits, TheHigherPriorityOfTwoCrossingLinesComesFirst) {
   EXPECT_EQ(ob.integer(2), 10);
   PICDRV(7);
   EXPECT_EQ(ob.integer(1), -1);
+}
+
+TEST_F(ScreenHits, SampledPickUnderThePointerThroughTheCore) {
+  openRetained();
+  // Two crossing lines of two names and a short line apart.
+  BGNPIC(1);
+  BGNNAM(5);
+  LINE(20, 20, 0);
+  LINE(180, 80, 1);
+  BGNNAM(6);
+  LINE(20, 80, 0);
+  LINE(180, 20, 1);
+  ENDNAM();
+  ENDNAM();
+  BGNNAM(7);
+  LINE(185, 50, 0);
+  LINE(195, 50, 1);
+  ENDNAM();
+  ENDPIC();
+  LPSPIC(1, 1);
+  const auto sampleAt = [this](int x, int y, int n) {
+    // The pointer in pixels of the window, rows counted from its top.
+    display->setPointer(winsys::PointerState{handle(1), x, 99 - y, 0});
+    std::array<int, 10> names{};
+    int number = -1;
+    SMPHIT(3, n, names, number);
+    return std::vector<int>(names.begin(), names.begin() + std::max(number, 0));
+  };
+  EXPECT_EQ(sampleAt(100, 50, 10), (std::vector<int>{1, 5}));
+  std::array<int, 10> names{};
+  int number = 0;
+  NXTHIT(10, names, number);
+  EXPECT_EQ(std::vector<int>(names.begin(), names.begin() + number), (std::vector<int>{1, 5, 6}));
+  NXTHIT(10, names, number);
+  EXPECT_EQ(number, -1);
+  EXPECT_EQ(sampleAt(190, 50, 1), (std::vector<int>{1}));
+  EXPECT_EQ(sampleAt(100, 90, 10), std::vector<int>{});
+
+  // A hit polygon (a square of 30 pixels around the pointer) in touch mode
+  // (pick set-up 8) finds the short line 10 pixels away, which the pick's
+  // aperture of 3 millimetres does not reach.
+  const float u = 1 / side;
+  const std::array<float, 4> px = {-15 * u, 15 * u, 15 * u, -15 * u};
+  const std::array<float, 4> py = {-15 * u, -15 * u, 15 * u, 15 * u};
+  HITPOL(px, py, 4);
+  EXPECT_EQ(sampleAt(190, 60, 10), std::vector<int>{});
+  const std::array<int, 1> touch = {8};
+  WRITOL(3, touch, 1, {}, 0);
+  EXPECT_EQ(sampleAt(190, 60, 10), (std::vector<int>{1, 7}));
+  EXPECT_TRUE(logLines().empty());
 }
 
 }  // namespace
