@@ -21,9 +21,14 @@
 // ascending priority (descending for hit tests), sorting at most 50 at a
 // time so that no table grows with the number of segments.
 //
+// Hit tests replay the stored segments of the pick window without drawing
+// them and test each named, detectable primitive against a rectangle
+// around the pick point or against a hit polygon that moves with it.
+//
 // The files: piccode.cpp (the entry, recording, orders and controls),
-// picreplay.cpp (replay, draw and erase, redraws, highlight) and
-// picwalk.cpp (the walk).
+// picreplay.cpp (replay, draw and erase, redraws, highlight), picwalk.cpp
+// (the walk), pichit.cpp (the hit search and the hit polygon) and
+// pichittest.cpp (the test of one segment's primitives).
 #pragma once
 
 #include <array>
@@ -32,6 +37,7 @@
 #include <vector>
 
 #include "graphics/core/arena.h"
+#include "graphics/core/hitgeometry.h"
 #include "graphics/core/picformat.h"
 #include "graphics/core/protocol.h"
 #include "graphics/core/segments.h"
@@ -54,51 +60,6 @@ inline constexpr int kWalkVisible = 1;
 inline constexpr int kWalkDetectable = 3;
 // Segments a walk sorts at a time.
 inline constexpr int kWalkBatch = 50;
-
-// Hit state of the pseudo-driver: what a hit search keeps between calls.
-struct PictureHitState {
-  bool continuing = false;  // the last search ended with a hit that NXTHIT may go on from
-};
-
-// The pseudo-driver's state (one instance).
-struct PictureDriverState {
-  // ---- The record area (control 66) ----
-  WordHandle areaBlock = kNoBlock;  // block of the record being written
-  int recordPosition = 0;           // its position
-  int areaMode = 0;                 // 0 not recording, 2 recording
-  int usedLength = 0;               // words the record uses, answered by control 69
-  PictureCodeWriter writer;         // write position and half-word flag
-
-  // ---- The segment being recorded ----
-  int recordingSegment = 0;  // its number; 0 none
-  int drawState = 0;         // kDrawAtEnd after the begin, else the visibility applied while open
-
-  // ---- A full area ----
-  std::vector<std::uint16_t>
-      pending;                 // values that did not fit, written when the area is given again
-  bool skipNextOrder = false;  // the order sent again after a full area is already stored
-
-  // ---- Picture units ----
-  PictureScale scale;       // window coordinates to picture units
-  bool scaleValid = false;  // false after a viewport order; recomputed at the next window order
-
-  // ---- Per device slot ----
-  std::array<int, kDeviceSlots> updateModes = {kUpdateUnset, kUpdateUnset, kUpdateUnset,
-                                               kUpdateUnset};  // 0 immediate, above deferred
-
-  // ---- Orders about stored segments ----
-  StoredSegment position;  // the record named by control 68
-
-  PictureHitState hit;  // the hit search
-};
-
-// The pseudo-driver's state of the run.
-PictureDriverState& pictureDriverState();
-// Puts it back to its state after load. For tests.
-void resetPictureDriverForTests();
-
-// Executes pseudo-driver function `function` on the order and control blocks.
-void PICDRV(int function);
 
 // ---- Stored segments, for the redraw and the hit test ---------------------------------
 
@@ -166,6 +127,88 @@ class SegmentWalk {
   bool done_ = false;                       // the walk is over
 };
 
+// ---- The hit state --------------------------------------------------------------------
+
+// Most vertices of the hit polygon (its closing vertex comes on top).
+inline constexpr int kMaxHitVertices = 10000;
+// Words of a hit: the segment number and up to nine names.
+inline constexpr int kHitPathWords = 10;
+
+// How a hit search tests the primitives.
+enum class HitMode : std::uint8_t {
+  Aperture,   // against a rectangle around the pick point
+  Touch,      // against the hit polygon: what touches it
+  Inside,     // what lies inside it
+  WholeName,  // names whose every tested primitive lies inside it
+};
+
+// The hit polygon, which moves with the pick point.
+struct HitPolygon {
+  std::vector<HitPoint> vertices;  // vertices as stored; once closed, the first again at the end
+  int count = 0;                   // vertices of the closed polygon; 0 while none is complete
+  HitBox extent;                   // least and greatest x and y of the stored vertices
+  HitPoint pick;                   // the pick point at which it was last placed
+};
+
+// Hit state of the pseudo-driver: what a hit search keeps between calls.
+struct PictureHitState {
+  bool continuing = false;  // the last search ended with a hit that NXTHIT may go on from
+  HitMode mode = HitMode::Aperture;  // the mode of the search
+  HitBox rectangle;                  // the pick rectangle, or the polygon's extent
+  HitPoint centre;                   // its centre
+  int halfWidth = 0;                 // its half sizes
+  int halfHeight = 0;
+  HitPolygon polygon;                // the hit polygon
+  int slot = 0;                      // device slot searched
+  int window = 1;                    // device window picked in
+  std::optional<SegmentWalk> walk;   // the walk, after the segment of the last hit
+  WalkSegment segment;               // the segment of the last hit
+  int lastIndex = 0;                 // the order index of the last hit within its segment
+  std::array<int, kHitPathWords> path{};  // the hit: segment number, then the names outermost first
+  int pathCount = 0;                      // words of the path in use
+  int errors = 0;  // segments whose code held an order the test does not accept
+};
+
+// The pseudo-driver's state (one instance).
+struct PictureDriverState {
+  // ---- The record area (control 66) ----
+  WordHandle areaBlock = kNoBlock;  // block of the record being written
+  int recordPosition = 0;           // its position
+  int areaMode = 0;                 // 0 not recording, 2 recording
+  int usedLength = 0;               // words the record uses, answered by control 69
+  PictureCodeWriter writer;         // write position and half-word flag
+
+  // ---- The segment being recorded ----
+  int recordingSegment = 0;  // its number; 0 none
+  int drawState = 0;         // kDrawAtEnd after the begin, else the visibility applied while open
+
+  // ---- A full area ----
+  std::vector<std::uint16_t>
+      pending;                 // values that did not fit, written when the area is given again
+  bool skipNextOrder = false;  // the order sent again after a full area is already stored
+
+  // ---- Picture units ----
+  PictureScale scale;       // window coordinates to picture units
+  bool scaleValid = false;  // false after a viewport order; recomputed at the next window order
+
+  // ---- Per device slot ----
+  std::array<int, kDeviceSlots> updateModes = {kUpdateUnset, kUpdateUnset, kUpdateUnset,
+                                               kUpdateUnset};  // 0 immediate, above deferred
+
+  // ---- Orders about stored segments ----
+  StoredSegment position;  // the record named by control 68
+
+  PictureHitState hit;  // the hit search
+};
+
+// The pseudo-driver's state of the run.
+PictureDriverState& pictureDriverState();
+// Puts it back to its state after load. For tests.
+void resetPictureDriverForTests();
+
+// Executes pseudo-driver function `function` on the order and control blocks.
+void PICDRV(int function);
+
 // Whether the record at `position` of `block` is the segment being recorded.
 bool isRecordingSegment(WordHandle block, int position);
 // The picture code of the record at `position` of `block`: up to the write
@@ -197,11 +240,37 @@ void endHitSearch();
 
 // ---- Hit detection (pseudo-driver functions 5, 7 and 9) -------------------------------
 
-// Starts a hit search and answers the first hit in the order block.
+// Starts a hit search (function 5): the order block holds the pick window
+// in the order-word place and, as reals at positions 81-84, the pick point
+// x, y (normalised units) and the apertures a and a2. a >= -10 picks with
+// a rectangle of a by a2 around the point; below, the hit polygon placed at
+// the point picks: -20 <= a < -10 what touches it, -30 <= a < -20 what lies
+// inside, a < -30 whole names inside. Answers the first hit in the ten
+// words from the order-word place: the segment number, the names open at
+// the primitive hit (outermost first), then zeros; all zero without a hit.
 void sampleHit();
-// Answers the next hit of the last search in the order block; -1 in the order word without one.
+// Answers the next hit of the last search in the order block as sampleHit
+// does (function 7); -1 in the order word without one.
 void nextHit();
-// Takes a chunk of the hit polygon from the order block.
+// Takes a chunk of the hit polygon from the order block (function 9): data
+// word 2 the position of its first vertex (1 starts a new polygon), data
+// word 3 the number of vertices (negative while more chunks follow), data
+// words 4 on the x, y pairs as reals in normalised units, relative to the
+// pick point at which the polygon is placed.
 void takeHitPolygon();
+
+// ---- The test of one segment (pichittest.cpp) -----------------------------------------
+
+// What the test of one segment found.
+enum class SegmentHit : std::uint8_t {
+  None,      // no hit in the segment
+  Hit,       // a hit: the path and the order index are in the hit state
+  Rejected,  // the code holds an order the test does not accept: the search stops
+};
+// Tests the primitives of stored segment `s` against the hit state's
+// rectangle or polygon, passing over (replaying without testing) its items
+// up to and including number `resumeAfter`. Asks the current device for
+// text extents and device units.
+SegmentHit testSegmentForHit(const WalkSegment& s, int resumeAfter);
 
 }  // namespace trevan

@@ -227,8 +227,7 @@ class RecordedHits : public testing::GraphicsCoreTest {
   testing::ToolScript tools;  // the pick tool of device 72
 };
 
-// Needs the hit search of the picture-code pseudo-driver: its stand-in finds nothing.
-TEST_F(RecordedHits, DISABLED_PickReturnsTheNamesOfEachHitThenMinusOne) {
+TEST_F(RecordedHits, PickReturnsTheNamesOfEachHitThenMinusOne) {
   storeLine(7, {1, 2, 3, 4}, 0.5F);
   storeLine(8, {5}, 0.5F);
   storeLine(9, {6}, 0.9F);  // away from the pick
