@@ -16,9 +16,9 @@ runs=${2:-5}
 build=${TREVAN_BUILD:-build/dev}
 work=${TREVAN_BENCH_DIR:-build/bench-run}
 
+scripts/install-deps.sh bench
 if [ ! -f "$build/build.ninja" ]; then cmake --preset dev >/dev/null; fi
 cmake --build "$build" --target trevan loadsgen >/dev/null
-command -v gfortran >/dev/null || { echo "copy_bench: gfortran is needed"; exit 1; }
 rm -rf "$work" && mkdir -p "$work"
 gfortran -O2 -o "$work/loadscards" tests/fortran/loadscards.f90
 trevan=$(realpath "$build/trevan")

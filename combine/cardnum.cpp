@@ -411,7 +411,7 @@ bool formatExact(float value, char* out) {
 void putRight(std::string_view text, char* out) {
   std::memset(out, ' ', 16);
   const std::size_t n = text.size() > 16 ? 16 : text.size();
-  std::memcpy(out + 16 - n, text.data(), n);
+  if (n > 0) std::memcpy(out + 16 - n, text.data(), n);
 }
 
 }  // namespace

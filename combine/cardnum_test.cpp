@@ -78,8 +78,10 @@ TEST(CardNumParse, RoundsLikeStrtofOnRandomDecimals) {
     const int nd = digitCount(rng);
     for (int i = 0; i < nd; ++i) digits += static_cast<char>('0' + rng() % 10);
     const int point = static_cast<int>(rng() % (nd + 1));
-    std::string field = (rng() % 2 ? "-" : "") + digits.substr(0, point) + "." +
-                        digits.substr(point) + "E" + std::to_string(expDist(rng));
+    std::string field(rng() % 2, '-');
+    field.append(digits, 0, static_cast<std::size_t>(point)).append(1, '.');
+    field.append(digits, static_cast<std::size_t>(point)).append(1, 'E');
+    field.append(std::to_string(expDist(rng)));
     float ours = 0.0f;
     const int status = parseCardReal(field, ours);
     const float ref = std::strtof(field.c_str(), nullptr);

@@ -5,16 +5,19 @@
 #include <array>
 
 #include "combine/trvcmd.h"
+#include "frame/cmdin/abort_key.h"
 #include "frame/cmdin/help.h"
+#include "frame/cmdin/pick_hooks.h"
 #include "frame/cmdin/state.h"
 #include "frame/callout/invokr.h"
 #include "frame/messages/notixa.h"
 #include "frame/config/options.h"
 #include "frame/text/fields.h"
+#include "frame/start/outcome.h"
 #include "frame/start/utilor.h"
 #include "frame/shell/shell.h"
 #include "graphics/core/entry.h"
-#include "pending/pending.h"
+#include "graphics/drivers/screen/input.h"
 
 namespace trevan {
 
@@ -40,7 +43,7 @@ void WinMain(int instance, int, std::string_view commandLine, int) {
   const std::string options = buildOptionText(name, commandLine);
   ShellStart(instance, name, options, 0);
   AppMain();
-  PRGSTP(0);
+  PRGSTP(normalExitCode());
 }
 
 void RegisterRoutines() {
@@ -101,22 +104,32 @@ void TRVUNT() {
   u.commandFileUnit = 14;
 }
 
+void RegisterHooks() {
+  // The layers above the frame put their routines in the frame's hook
+  // tables here: the picture menus with setPickHooks (until they exist the
+  // frame's defaults answer: no picture menus), the screen-window driver's
+  // keyboard-abort check with setAbortKeyCheck.
+  setPickHooks(defaultPickHooks());
+  setAbortKeyCheck(CheckAbortKey);
+}
+
 void TRVINI(std::string_view name, std::string_view version) {
   const TrvUnits& u = units();
+  RegisterHooks();
   int nstars = 5;
   int mstaru = 5;
   NOTIXA(u.terminalOutputUnit, nstars, mstaru);
   MSGDSU(2);
   KORINI(10, 99999999, u.terminalInputUnit, u.terminalOutputUnit);
   VOPX();
-  MNUPRG(name, version);
+  pickHooks().MNUPRG(name, version);
 
   const std::array<float, 3> eyePoint{0.5F, -1.0F, 0.5F};
   std::array<int, 25> intParams{8, 19, 11, 17, 19, 19, 2, 11, 8, 5, 5, 5};
   std::array<int, 10> resetFlags;
   resetFlags.fill(1);
   std::array<float, 25> realParams{4.0F, 7.5F, 20.0F, 10.0F, 4.0F, 10.0F, 0.0F, 4.0F};
-  MNUINI(72, eyePoint, intParams, resetFlags, 3, realParams, 1);
+  pickHooks().MNUINI(72, eyePoint, intParams, resetFlags, 3, realParams, 1);
 }
 
 const TrvUnits& trvUnits() { return units(); }

@@ -35,7 +35,7 @@ struct TrvUnits {
 
 // The operating-system entry: registers the routines, starts the window
 // shell with the option text built from `commandLine`, runs AppMain and
-// stops with exit code 0.
+// stops with exit code 0, or 2 when the run failed on the way (outcome.h).
 [[noreturn]] void WinMain(int instance, int previousInstance, std::string_view commandLine,
                           int showMode);
 // The option text handed to the window shell for the user's `commandLine`.
@@ -49,6 +49,9 @@ void TRVVRS(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText
             PaddedText& notes, PaddedText& date);
 // Sets TrvUnits to the program's units and defaults.
 void TRVUNT();
+// Fills the frame's hook tables (picture menus, keyboard abort) with the
+// routines of the layers above the frame.
+void RegisterHooks();
 // Starts the message library, the command input library, the graphics
 // system and the picture menus for program `name` at `version`.
 void TRVINI(std::string_view name, std::string_view version);

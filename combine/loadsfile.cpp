@@ -63,14 +63,13 @@ int decodeRecord(std::string_view record, bool formatted, CardRecord& out) {
   if (formatted) {
     for (int i = 0; i < 4; ++i) {
       const std::size_t start = kCardNameLength + static_cast<std::size_t>(i) * kCardFieldWidth;
-      std::string_view field;
-      if (start < record.size()) field = record.substr(start, kCardFieldWidth);
+      std::string_view field = record.substr(std::min(start, record.size()), kCardFieldWidth);
       bool writesBack = false;
       const int status = parseCardField(field, out.values[i], writesBack);
       if (status != 0) return status;
       FieldText& t = out.texts[i];
-      t.valid = writesBack;
-      if (writesBack) {
+      t.valid = writesBack && field.size() == kCardFieldWidth;
+      if (t.valid) {
         t.bits = std::bit_cast<std::uint32_t>(out.values[i]);
         std::memcpy(t.text, field.data(), kCardFieldWidth);
       }
@@ -123,10 +122,12 @@ int nextRecord(int unit, std::string_view& record, int& records) {
   return status;
 }
 
-// `record` cut or blank-padded to one text line in `line`.
+// `text` cut or blank-padded to one text line in `line`. An empty text
+// (a line of no characters) copies nothing: its view may point nowhere.
 void setLine(std::string& line, std::string_view text) {
   line.assign(kCardLineLength, ' ');
-  std::memcpy(line.data(), text.data(), std::min<std::size_t>(text.size(), kCardLineLength));
+  if (!text.empty())
+    std::memcpy(line.data(), text.data(), std::min<std::size_t>(text.size(), kCardLineLength));
 }
 
 // Ends the read at the end of the file: the card as read so far, the held
@@ -186,9 +187,8 @@ int readTextLines(int unit, bool formatted, LoadsCard& card, CardKind kind, int&
             keep, static_cast<std::size_t>(std::clamp(nearestInteger(card.values[3]), 0LL, 72LL)));
       setLine(line, record.substr(0, keep));
     } else if (formatted) {
-      setLine(line, record.size() > kCardNameLength
-                        ? record.substr(kCardNameLength, kCardLineLength - kCardNameLength)
-                        : std::string_view());
+      setLine(line, record.substr(std::min<std::size_t>(record.size(), kCardNameLength),
+                                  kCardLineLength - kCardNameLength));
     } else {
       const long long r = k < td.q3 ? td.r3 : td.r4;
       const std::size_t length = static_cast<std::size_t>(std::clamp(r, 0LL, 72LL));
@@ -209,6 +209,12 @@ int putRecord(int unit, std::string_view record, int& records) {
 constexpr std::size_t kFormattedRecordLength = kCardNameLength + 4 * kCardFieldWidth;
 // Length of an unformatted card record: the name and four 4-byte reals.
 constexpr std::size_t kUnformattedRecordLength = kCardNameLength + 4 * sizeof(float);
+
+// Stores `n` at `p` as the 4-byte little-endian count that frames an
+// unformatted record.
+inline void storeFrameCount(char* p, std::uint32_t n) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((n >> (8 * i)) & 0xffu);
+}
 
 // Card records of one card gathered in memory and handed to the record run
 // time together, which writes them as it would one by one.
@@ -249,18 +255,47 @@ class CardRecordBatch {
     return 0;
   }
 
-  // Writes the gathered records. Returns 0 or the status of the failed write.
+  // Writes the gathered records as write() would one by one: as many as
+  // fit below the output buffer's mark straight into it, the one that
+  // reaches the mark with write(). Returns 0 or the status of the failed write.
   int flush() {
-    if (count_ == 0) return 0;
-    std::size_t written = 0;
-    const int status =
-        recio::writeRecords(unit_, std::string_view(bytes_, count_ * size_), size_, written);
-    records_ += static_cast<int>(written) + (status != 0 ? 1 : 0);
+    const char* from = bytes_;
+    std::size_t left = count_;
     count_ = 0;
-    return status;
+    const std::size_t frame = size_ + (formatted_ ? 1 : 8);
+    while (left > 0) {
+      std::size_t room = 0;
+      char* to = recio::recordRoom(unit_, room);
+      const std::size_t fit = std::min(left, room / frame);
+      for (std::size_t k = 0; k < fit; ++k, from += size_, to += frame) layOut(to, from);
+      recio::commitRecords(unit_, fit * frame);
+      records_ += static_cast<int>(fit);
+      left -= fit;
+      if (left == 0) break;
+      ++records_;
+      const int status = recio::write(unit_, std::string_view(from, size_));
+      if (status != 0) return status;
+      from += size_;
+      --left;
+    }
+    return 0;
   }
 
  private:
+  // Lays out the record at `from` at `to` as the unit holds it: framed by
+  // its count, or followed by LF.
+  void layOut(char* to, const char* from) const {
+    if (formatted_) {
+      std::memcpy(to, from, size_);
+      to[size_] = '\n';
+      return;
+    }
+    const auto n = static_cast<std::uint32_t>(size_);
+    storeFrameCount(to, n);
+    std::memcpy(to + 4, from, size_);
+    storeFrameCount(to + 4 + size_, n);
+  }
+
   static constexpr std::size_t kRecords = 32;  // records gathered at most
   int unit_;                                   // unit written to
   bool formatted_;                             // the unit is formatted
@@ -342,8 +377,18 @@ bool isLongRecordCardName(std::string_view name) {
   return kindOfName(name) == CardKind::LongRecord;
 }
 
-void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfFile,
-            int& complete, int& records, int& iostat) {
+namespace {
+
+// The values a BNWALO or BEWALO1 card declares (V3 and V4), rounded up to
+// the whole records of four values that hold them (at least the header).
+long long declaredLongCardSlots(std::uint64_t word, float v3, float v4) {
+  const long long total = longCardValueCount(word, v3, v4);
+  return std::max(4LL, (total + 3) / 4 * 4);
+}
+
+// IFREAD but for the check of wall-load cards read from formatted files.
+void readCard(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfFile,
+              int& complete, int& records, int& iostat) {
   CardLookahead& held = lookahead();
   endOfFile = 0;
   complete = 1;
@@ -388,8 +433,14 @@ void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfF
           endAtFileEnd(card, endOfFile, complete, iostat);
           return;
         }
+        // The record holds the values declared, or as many as the whole
+        // records of four of a formatted card (which this writer wrote
+        // before). Any other length is a damaged card.
         const std::size_t need = static_cast<std::size_t>(total - 4) * sizeof(float);
-        if (status != 0 || record.size() < need) {
+        const std::size_t padded = static_cast<std::size_t>(
+            declaredLongCardSlots(nameWord(held.name.data()), card.values[2], card.values[3]) - 4) *
+            sizeof(float);
+        if (status != 0 || (record.size() != need && record.size() != padded)) {
           endAtError(card, status != 0 ? status : kShortRecordStatus, complete, iostat);
           return;
         }
@@ -464,6 +515,31 @@ void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfF
   if (nameWord(rec.name.data()) != kBlankWord) complete = 1;
 }
 
+}  // namespace
+
+void IFREAD(int unit, bool formatted, LoadsCard& card, int capacity, int& endOfFile,
+            int& complete, int& records, int& iostat) {
+  const int headerLine = records;
+  readCard(unit, formatted, card, capacity, endOfFile, complete, records, iostat);
+  // A wall-load card read whole must hold the values its V3 and V4 declare
+  // (in a formatted file rounded up to whole records of four). With fewer
+  // or more, written unformatted its long record would have another length
+  // than the reader takes, and swallow the next card or lose values. It is
+  // a damaged card, reported at its header's line.
+  if (iostat != 0 || complete != 1 || card.count < 4 || card.name.size() < kCardNameLength ||
+      kindOf(card.name.data()) != CardKind::LongRecord) {
+    return;
+  }
+  const std::uint64_t word = nameWord(card.name.data());
+  const long long expected =
+      formatted ? declaredLongCardSlots(word, card.values[2], card.values[3])
+                : std::max(4LL, longCardValueCount(word, card.values[2], card.values[3]));
+  if (card.count != expected) {
+    records = headerLine;
+    endAtError(card, kShortRecordStatus, complete, iostat);
+  }
+}
+
 void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat) {
   iostat = 0;
   const int count = std::max(card.count, 0);
@@ -491,12 +567,18 @@ void IFWRIT(int unit, bool formatted, LoadsCard& card, int& records, int& iostat
   // into the unit's output buffer while it has room below its flush mark.
   if (!formatted && kind == CardKind::Plain) {
     const std::size_t n = static_cast<std::size_t>(padded / 4);
-    if (char* p = recio::recordSpace(unit, kUnformattedRecordLength, n)) {
-      constexpr std::size_t kFrame = kUnformattedRecordLength + 8;
+    constexpr std::size_t kFrame = kUnformattedRecordLength + 8;
+    constexpr auto kCount = static_cast<std::uint32_t>(kUnformattedRecordLength);
+    std::size_t room = 0;
+    char* p = recio::recordRoom(unit, room);
+    if (n <= room / kFrame) {
       for (std::size_t k = 0; k < n; ++k, p += kFrame) {
-        std::memcpy(p, k == 0 ? name8 : kBlankName.data(), kCardNameLength);
-        std::memcpy(p + kCardNameLength, card.values.data() + 4 * k, 4 * sizeof(float));
+        storeFrameCount(p, kCount);
+        std::memcpy(p + 4, k == 0 ? name8 : kBlankName.data(), kCardNameLength);
+        std::memcpy(p + 4 + kCardNameLength, card.values.data() + 4 * k, 4 * sizeof(float));
+        storeFrameCount(p + kFrame - 4, kCount);
       }
+      recio::commitRecords(unit, n * kFrame);
       records += static_cast<int>(n);
       return;
     }

@@ -17,7 +17,7 @@
 
 #include "platform/filecalls.h"
 #include "platform/recio.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan {
 namespace {
@@ -265,6 +265,43 @@ TEST_F(LoadsFileTest, UnformattedRecordsOfTdAndLongCards) {
   EXPECT_EQ(last, 9.0f);
 }
 
+TEST_F(LoadsFileTest, TdLinesOfNoCharactersReadAndWriteInBothForms) {
+  // V3 = 100: one line of length 0 in the first group; V4 = 203: two lines
+  // of 3 characters in the second. The empty line is an empty record in an
+  // unformatted file and an empty line in a formatted one.
+  const std::string formatted =
+      "IDENT     1.00000000E+00  1.00000000E+00  0.00000000E+00  0.00000000E+00\n"
+      "TDLOAD    8.00000000E+00  1.00000000E+00  1.00000000E+02  0.00000000E+00\n"
+      "\n"
+      "IEND      0.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00\n";
+  writeBytes("zero.fmt", formatted);
+  const LoadsCard td = makeCard("TDLOAD", {8, 1, 100, 203}, {"", "abc", "def"});
+  const LoadsCard iend = makeCard("IEND", {0, 0, 0, 0});
+  writeCards("zero.unf", false, {makeCard("IDENT", {1, 1, 0, 0}), td, iend});
+  EXPECT_EQ(recordsOf("zero.unf", false)[2], "") << "the line of no characters";
+  for (const bool form : {true, false}) {
+    const std::string file = form ? "zero.fmt" : "zero.unf";
+    resetCardLookaheadForTests();
+    const ReadResult r = readCards(file, form);
+    ASSERT_EQ(r.iostat, 0) << file;
+    ASSERT_EQ(r.cards.size(), 3u) << file;
+    const LoadsCard& got = r.cards[1];
+    EXPECT_EQ(got.name.trimmed(), "TDLOAD");
+    ASSERT_EQ(got.lines.size(), form ? 1u : 3u) << file;
+    EXPECT_EQ(got.lines[0], std::string(kCardLineLength, ' ')) << file;
+    // Written back in both forms and read again, the card is the same.
+    for (const bool out : {true, false}) {
+      const std::string copy = std::string("copy-") + (out ? "f" : "u");
+      writeCards(copy, out, r.cards);
+      resetCardLookaheadForTests();
+      const ReadResult again = readCards(copy, out);
+      ASSERT_EQ(again.iostat, 0) << file << " to " << copy;
+      ASSERT_EQ(again.cards.size(), 3u);
+      EXPECT_EQ(again.cards[1].lines, got.lines) << file << " to " << copy;
+    }
+  }
+}
+
 TEST_F(LoadsFileTest, OwnDateCard) {
   int records = 0, iostat = -1;
   ASSERT_EQ(recio::open(kUnit, path("date.fmt"), recio::Disposition::New,
@@ -405,6 +442,24 @@ TEST_F(LoadsFileTest, DamagedFilesAreReadErrorsNamingTheRecord) {
       {"absurd line count", true,
        "TEXT                 0.0             0.0         1.0E+06            72.0\n",
        kShortRecordStatus, 1},
+      // Wall-load cards whose values are not the count V3 and V4 declare
+      // (BNWALO 1, 2: eight values) are damaged at their header's line.
+      {"formatted wall-load card of four values", true,
+       ident + "BNWALO    1.0             1.0             1.0             2.0\n"
+               "BNLOAD    3.0\nIEND\n",
+       kShortRecordStatus, 2},
+      {"formatted wall-load card of twelve values", true,
+       ident + "BNWALO    1.0             1.0             1.0             2.0\n"
+               "          5.0\n          9.0\nIEND\n",
+       kShortRecordStatus, 2},
+      {"long record longer than declared", false,
+       uident + frame(headerBytes("BNWALO", 1, 1, 1, 2)) + frame(std::string(24, '\0')) +
+           frame(headerBytes("IEND", 0, 0, 0, 0)),
+       kShortRecordStatus, 2},
+      {"continuation after a long record", false,
+       uident + frame(headerBytes("BNWALO", 1, 1, 1, 2)) + frame(std::string(16, '\0')) +
+           frame(headerBytes("", 0, 0, 0, 0)) + frame(headerBytes("IEND", 0, 0, 0, 0)),
+       kShortRecordStatus, 2},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -413,6 +468,40 @@ TEST_F(LoadsFileTest, DamagedFilesAreReadErrorsNamingTheRecord) {
     ReadResult r = readCards("bad", c.formatted);
     EXPECT_EQ(r.iostat, c.status);
     EXPECT_EQ(r.records, c.records);
+  }
+}
+
+TEST_F(LoadsFileTest, WallLoadCardsOfTheDeclaredValuesRead) {
+  // BNWALO 1, 2 declares eight values: two formatted records, or a long
+  // record of four; with V3 and V4 0, the header alone.
+  const std::string ident = "IDENT     0.00000000E+00  1.00000000E+00\n";
+  const std::string uident = frame(headerBytes("IDENT", 0, 1, 0, 0));
+  const std::string iend = frame(headerBytes("IEND", 0, 0, 0, 0));
+  struct Case {
+    bool formatted;
+    std::string bytes;
+    int count;
+  };
+  const Case cases[] = {
+      {true, ident + "BNWALO    1.0             1.0             1.0             2.0\n"
+                     "          5.0\nIEND\n", 8},
+      {true, ident + "BNWALO    1.0             1.0             0.0             0.0\nIEND\n", 4},
+      {false, uident + frame(headerBytes("BNWALO", 1, 1, 1, 2)) + frame(std::string(16, '\0')) +
+                  iend, 8},
+      // BEWALO1 0, 1: (3 * 0 + 4) * 1 + 5 = 9 values, five in the long
+      // record, or eight when written from the three records of a formatted card.
+      {false, uident + frame(headerBytes("BEWALO1", 1, 1, 0, 1)) + frame(std::string(20, '\0')) +
+                  iend, 9},
+      {false, uident + frame(headerBytes("BEWALO1", 1, 1, 0, 1)) + frame(std::string(32, '\0')) +
+                  iend, 9},
+  };
+  for (const Case& c : cases) {
+    resetCardLookaheadForTests();
+    writeBytes("wall", c.bytes);
+    ReadResult r = readCards("wall", c.formatted);
+    ASSERT_EQ(r.iostat, 0) << c.count;
+    ASSERT_EQ(r.cards.size(), 3u);
+    EXPECT_EQ(r.cards[1].count, c.count);
   }
 }
 

@@ -13,29 +13,34 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 
 #include "combine/entry.h"
 #include "combine/loadsfile.h"
+#include "combine/offset_cards.h"
+#include "combine/passthrough.h"
 #include "frame/cmdin/files.h"
+#include "frame/cmdin/pick_hooks.h"
 #include "frame/cmdin/requests.h"
 #include "frame/messages/notixa.h"
 #include "frame/config/options.h"
 #include "frame/files/recfiles.h"
-#include "pending/pending.h"
+#include "frame/start/outcome.h"
 #include "platform/recio.h"
 
 namespace trevan {
 
 namespace {
 
-// Lowest and highest load case before any load was seen.
-constexpr long long kNoLowest = 99999999;
-constexpr long long kNoHighest = -99999999;
+// Lowest and highest load case before any load was seen: beyond every
+// number a load card can give (an offset of 99999999 takes the numbers past
+// 99999999, which must not read as "no load seen").
+constexpr long long kNoLowest = std::numeric_limits<long long>::max();
+constexpr long long kNoHighest = std::numeric_limits<long long>::min();
 
 // Length of a file prefix and of a file name in messages.
 constexpr std::size_t kPrefixLength = 50;
@@ -67,11 +72,11 @@ struct CommandLoop {
   bool ownDateWritten = false;                  // the own DATE card is written
   int writeCounter = 0;                         // records written to the output file
   int readCounter = 0;                          // records read from the current input file
+  bool outputBackedUp = false;                  // opening the output moved a file of its name to ".bak"
   LoadsCard card;                               // the card being copied
-  // Plain unformatted cards may go straight from buffer to buffer; the
-  // environment variable TREVAN_NO_PASS_THROUGH turns that off, so tests
-  // can compare the two ways.
-  bool passThrough = std::getenv("TREVAN_NO_PASS_THROUGH") == nullptr;
+  // Plain unformatted cards may go straight from buffer to buffer (off
+  // only in tests, which compare the two ways).
+  bool passThrough = true;
 };
 
 // The one state block of the command loop.
@@ -95,76 +100,6 @@ std::uint64_t cardWord(const LoadsCard& card) {
   return w;
 }
 
-// Words of the card names the rules look for.
-constexpr std::uint64_t kIdentWord = cardNameWord("IDENT");
-constexpr std::uint64_t kIendWord = cardNameWord("IEND");
-constexpr std::uint64_t kBemass1Word = cardNameWord("BEMASS1");
-
-// The cards whose load-case number is offset, with the index of the value
-// holding it.
-struct OffsetCard {
-  std::uint64_t word;  // card name as a word
-  int valueIndex;      // 0 for V1, 1 for V2
-};
-constexpr std::array<OffsetCard, 17> kOffsetCards = {{
-    {cardNameWord("BNLOAD"), 0},  {cardNameWord("BELOAD1"), 0}, {cardNameWord("BNDISPL"), 0},
-    {cardNameWord("BRIGVE"), 0},  {cardNameWord("BRIGDI"), 0},  {cardNameWord("BRIGAC"), 0},
-    {cardNameWord("BNLOAX"), 0},  {cardNameWord("BELLAX"), 0},  {cardNameWord("BNACCLO"), 0},
-    {cardNameWord("BEISTE"), 0},  {cardNameWord("BGRAV"), 0},   {cardNameWord("BELLO2"), 0},
-    {cardNameWord("BEUVLO"), 0},  {cardNameWord("BEUSLO"), 0},  {cardNameWord("BNWALO"), 0},
-    {cardNameWord("BEWALO1"), 0}, {cardNameWord("TDLOAD"), 1},
-}};
-
-// The value index of the load-case number of the card named by `word`, or
-// -1 when it is no offset card.
-int offsetIndexOf(std::uint64_t word);
-
-// Slots of the table that finds an offset card by its name word (a power of two).
-constexpr std::size_t kOffsetSlots = 64;
-
-// The slot of `word` in a table of kOffsetSlots slots under multiplier `m`.
-constexpr std::size_t offsetSlot(std::uint64_t word, std::uint64_t m) {
-  return static_cast<std::size_t>((word * m) >> 58);
-}
-
-// Whether multiplier `m` puts every offset card in a slot of its own.
-constexpr bool spreadsOffsetCards(std::uint64_t m) {
-  std::array<bool, kOffsetSlots> used{};
-  for (const OffsetCard& c : kOffsetCards) {
-    const std::size_t slot = offsetSlot(c.word, m);
-    if (used[slot]) return false;
-    used[slot] = true;
-  }
-  return true;
-}
-
-// The first odd multiplier from a fixed start that spreads the offset cards.
-constexpr std::uint64_t findOffsetMultiplier() {
-  std::uint64_t m = 0x9E3779B97F4A7C15ULL;
-  while (!spreadsOffsetCards(m)) m += 2;
-  return m;
-}
-
-// The multiplier of the offset-card table.
-constexpr std::uint64_t kOffsetMultiplier = findOffsetMultiplier();
-
-// The offset cards by slot (a blank name word marks an empty slot), so a
-// card is looked up with one comparison whatever its name: card types
-// follow each other at random, and a search whose length depends on the
-// name costs a mispredicted branch for almost every card.
-constexpr std::array<OffsetCard, kOffsetSlots> makeOffsetTable() {
-  std::array<OffsetCard, kOffsetSlots> table{};
-  for (OffsetCard& slot : table) slot = {cardNameWord(""), -1};
-  for (const OffsetCard& c : kOffsetCards) table[offsetSlot(c.word, kOffsetMultiplier)] = c;
-  return table;
-}
-constexpr std::array<OffsetCard, kOffsetSlots> kOffsetTable = makeOffsetTable();
-
-int offsetIndexOf(std::uint64_t word) {
-  const OffsetCard& c = kOffsetTable[offsetSlot(word, kOffsetMultiplier)];
-  return c.word == word ? c.valueIndex : -1;
-}
-
 // Issues the message in the buffer at `severity`.
 void issue(int severity) { MSGUSE(severity); }
 
@@ -175,9 +110,28 @@ PaddedText messageFileName(std::string_view prefix, std::string_view namePart) {
   return name;
 }
 
-// Reports a failed open, read, write or close of `fileName`.
+// Adds to the report in the buffer the line that the output file of the
+// current superelement type is incomplete, naming the ".bak" copy of the
+// file it replaced when there is one.
+void addIncompleteOutputLine() {
+  CommandLoop& s = loop();
+  const std::string name(trimBlanks(messageFileName(s.outputPrefix, s.namePart)));
+  // The names fill value fields of their own lengths (a "$" in them stays text).
+  std::string line = "OUTPUT FILE " + std::string(std::max<std::size_t>(name.size(), 1), '$') +
+                     " IS INCOMPLETE";
+  if (s.outputBackedUp)
+    line += ", THE FORMER ONE IS " + std::string(name.size() + 4, '$');
+  MSGPUT(line);
+  MSGCHR(name);
+  if (s.outputBackedUp) MSGCHR(name + ".bak");
+}
+
+// Reports a failed open, read, write or close of `fileName`; with
+// `outputIncomplete` the report ends with the line that the output file is
+// incomplete. A failure of the run (outcome.h).
 void reportFileError(std::string_view what, std::string_view fileName, int iostat,
-                     bool withLine, int line) {
+                     bool withLine, int line, bool outputIncomplete = false) {
+  noteRunError();
   MSGPUT(what);
   const std::string_view name = trimBlanks(fileName);
   if (withLine) {
@@ -191,7 +145,28 @@ void reportFileError(std::string_view what, std::string_view fileName, int iosta
     MSGPUT(name);
   }
   MSGOPR(iostat);
+  if (outputIncomplete) addIncompleteOutputLine();
   issue(-1);
+}
+
+// Largest load-case number a file's single-precision field holds exactly.
+constexpr long long kExactLoadCases = 16777216;
+
+// The text of a range-report line: `label`, then `value` in a field of 8
+// columns and a blank, or in as many columns as it needs when that is more.
+// The value's field is filled after MSGPUT with putReportNumber.
+std::string reportLine(std::string_view label, long long value) {
+  const std::size_t width = std::max<std::size_t>(8, std::to_string(value).size());
+  return std::string(label) + std::string(width, '$') + " ";
+}
+
+// Fills the next value field with `value` (see reportLine).
+void putReportNumber(long long value) {
+  if (value >= -9999999 && value <= 99999999) {
+    MSGINT(static_cast<int>(value));
+  } else {
+    MSGCHR(std::to_string(value));
+  }
 }
 
 // A load-case number as the 8-column report shows it.
@@ -201,16 +176,23 @@ int reportNumber(long long n) {
   return static_cast<int>(n);
 }
 
-// Asks for a superelement type until one lies in 0 to 9999999. Returns
-// false when the request was aborted.
+// Asks for a superelement type in 0 to 9999999 (any other number is an
+// illegal answer). Returns false when the request was aborted.
 bool askType(int& type) {
-  for (;;) {
-    NXTINT(type, 1, "Superelement type number");
-    if (CHKABT() == 1) return false;
-    if (type >= 0 && type <= kMaxSuperelementType) return true;
-    MSGPUT("SUPERELEMENT TYPE NUMBER MUST LIE BETWEEN 0 AND 9999999");
-    issue(-1);
-  }
+  NXTINT(type, 1, "Superelement type number", 0, kMaxSuperelementType,
+         "SUPERELEMENT TYPE NUMBER MUST LIE BETWEEN 0 AND 9999999");
+  return CHKABT() != 1;
+}
+
+// Whether a file of the output file's name exists (opening the output then
+// moves it to the name with ".bak" appended).
+bool outputFileExists() {
+  const CommandLoop& s = loop();
+  const std::string full = std::string(trimBlanks(s.outputPrefix)) +
+                           std::string(trimBlanks(s.namePart)) +
+                           std::string(trimBlanks(trvUnits().loadsExtension));
+  std::error_code ec;
+  return std::filesystem::exists(recio::resolveName(full, false), ec);
 }
 
 // Opens the files of the current superelement type. Returns false after
@@ -231,6 +213,7 @@ bool openFiles() {
     }
   }
   FILIDT("PUT-IDENT", "LOADS-INTERFACE-FILE", s.outputPrefix, s.namePart);
+  s.outputBackedUp = outputFileExists();
   int iostat = 0;
   OPNOLD(u.outputUnit, s.outputPrefix, s.namePart, u.loadsExtension, "NEW", s.outputFormat,
          iostat);
@@ -253,7 +236,7 @@ bool writeCard(CommandLoop& s, int unit, bool dateRule, std::uint64_t word) {
     if (iostat != 0) {
       reportFileError("ERROR WRITING TO LOADS INTERFACE FILE",
                       messageFileName(s.outputPrefix, s.namePart), iostat, true,
-                      s.writeCounter);
+                      s.writeCounter, true);
       return false;
     }
     s.ownDateWritten = true;
@@ -261,7 +244,8 @@ bool writeCard(CommandLoop& s, int unit, bool dateRule, std::uint64_t word) {
   IFWRIT(unit, s.outputFormatted, s.card, s.writeCounter, iostat);
   if (iostat != 0) {
     reportFileError("ERROR WRITING TO LOADS INTERFACE FILE",
-                    messageFileName(s.outputPrefix, s.namePart), iostat, true, s.writeCounter);
+                    messageFileName(s.outputPrefix, s.namePart), iostat, true, s.writeCounter,
+                    true);
     return false;
   }
   return true;
@@ -281,271 +265,31 @@ void showTextCard() {
   issue(0);
 }
 
-// Size of an unformatted header or continuation record with its frame: the
-// count 24, the name, four 4-byte reals, the count again.
-constexpr std::size_t kFrameBytes = 32;
-// The count of such a record.
-constexpr std::uint32_t kFrameCount = 24;
-// Most continuation records a card passed through may have: IFREAD cuts a
-// card after 249 of them (1000 values) and reads the next record its own way.
-constexpr int kPassContinuations = 248;
-// Most text lines of a TD card passed through.
-constexpr long long kPassTextLines = 64;
-// Most values of a BNWALO or BEWALO1 card passed through: with more, IFREAD
-// reads no continuation record after the long record.
-constexpr long long kPassLongValues = 999;
-
-// The framed record of exactly `count` bytes at `p`, whole before `end`:
-// the bytes past its frame, or null when there is no such record.
-const char* frameOf(const char* p, const char* end, std::uint32_t count) {
-  if (end - p < static_cast<std::ptrdiff_t>(count) + 8) return nullptr;
-  std::uint32_t head, tail;
-  std::memcpy(&head, p, 4);
-  std::memcpy(&tail, p + 4 + count, 4);
-  return head == count && tail == count ? p + 8 + count : nullptr;
-}
-
-// What the pass-through does with a card, by its name.
-enum class PassKind : std::uint8_t {
-  Stop,        // the pass ends at this card, which the loop reads its own way
-  Plain,       // header and continuation records
-  Td,          // header, text lines, continuation records
-  LongRecord,  // header and the long record of its values
-};
-// A card name and what the pass-through does with it, remembered during
-// one pass (card types repeat).
-struct PassName {
-  std::uint64_t word = kBlankWord;  // the name's word (blank marks a free slot:
-                                    // blank names are continuation records)
-  PassKind kind = PassKind::Stop;   // what is done with the card
-  std::int8_t valueIndex = -1;      // index of its load-case value, or -1
-  bool addedMass = false;           // it is an added-mass card
-};
-// Names remembered during one pass, by the slot of the offset-card table,
-// where no two offset cards meet.
-constexpr std::size_t kPassNameSlots = kOffsetSlots;
-
-// What the pass-through does with the card named by `word`; `dropMass`
-// says the rules drop added-mass cards.
-PassName passNameOf(std::uint64_t word, bool dropMass) {
-  PassName name;
-  name.word = word;
-  if (word == kBlankWord || word == kTextWord || word == kDateWord || word == kIdentWord ||
-      word == kIendWord || (word == kBemass1Word && dropMass)) {
-    return name;
-  }
-  switch (cardLayoutOf(word)) {
-    case CardLayout::TextOrDate: return name;
-    case CardLayout::Plain: name.kind = PassKind::Plain; break;
-    case CardLayout::Td: name.kind = PassKind::Td; break;
-    case CardLayout::LongRecord: name.kind = PassKind::LongRecord; break;
-  }
-  name.valueIndex = static_cast<std::int8_t>(offsetIndexOf(word));
-  name.addedMass = word == kBemass1Word;
-  return name;
-}
-
-// Zero when the framed record at `p` (whole in memory) is one of 24 bytes;
-// a number rather than a truth value, so that checks of several records
-// combine without a branch.
-inline std::uint32_t cardFrameMismatch(const char* p) {
-  std::uint32_t head, tail;
-  std::memcpy(&head, p, 4);
-  std::memcpy(&tail, p + 28, 4);
-  return (head ^ kFrameCount) | (tail ^ kFrameCount);
-}
-
-// Copies the cards of an unformatted input file straight from its read
-// buffer into the write buffer of an unformatted output file, as far as
-// doing so gives exactly what the loop's IFREAD and writeCard would: the
-// same output bytes, counters, statistics and held header, and no message.
-//
-// It starts where the loop is about to call IFREAD for the card whose header
-// is held, and takes that card only when
-//   - the held header belongs to this file, its name is not blank, TEXT,
-//     DATE, IDENT or IEND, and it is not an added-mass card that the rules
-//     drop (so the card is written as read but for its load case, with no
-//     message);
-//   - the own DATE card is already written;
-//   - the records after it, whole in the read buffer, are what IFREAD reads
-//     for the card and IFWRIT writes back byte for byte: a TD card's text
-//     lines each exactly as long as IFREAD takes them; a BNWALO or BEWALO1
-//     card's long record exactly as long as its values (and no continuation
-//     records, which IFWRIT would fold into the long record); otherwise at
-//     most kPassContinuations framed 24-byte records with a blank name;
-//     then a framed 24-byte record with another name, which IFREAD takes as
-//     the next held header. readView hands whole records in the buffer out
-//     without looking further, so IFREAD would read just these;
-//   - the card's records fit below the output buffer's mark, so writing them
-//     at once is what IFWRIT's record-by-record writing gives.
-// Each such card goes out as its header with the load case offset, then its
-// other records as read; the named record becomes the held header. Records
-// are counted as IFREAD and IFWRIT count them (all but the long record).
-// It stops at the first card that does not qualify, which the loop then
-// reads and writes its own way; nothing of that card is consumed, so
-// stopping anywhere leaves the state the loop would have. (The loop's card
-// buffer keeps the last card read the loop's way; its values past the count
-// are scratch that no card written shows.)
-//
-// The output is the held header followed by the input bytes, each header's
-// load case patched: input byte x goes to output byte x + kFrameBytes. So
-// records are copied as they are met, ahead of knowing whether their card
-// completes; what is committed at the end is only the cards completed, and
-// the bytes written past them are scratch in the output buffer's room.
-[[gnu::noinline]] void passCardsThrough(CommandLoop& s, int unit, int outputUnit,
-                                        LoadCaseStats& stats, float offset, bool dropMass,
-                                        std::uint64_t& lastWord, bool& droppingRest) {
-  if (!s.ownDateWritten) return;
-  const HeldHeader held = heldHeader();
-  if (!held.attached) return;
-  const std::string_view in = recio::bufferedRecords(unit);
-  std::size_t room = 0;
-  char* const out = recio::recordRoom(outputUnit, room);
-  if (in.size() < kFrameBytes || room < 2 * kFrameBytes) return;
-  const char* const start = in.data();
-  // Only as much input as the output has room for behind the held header.
-  const char* const end = start + std::min(in.size(), room - kFrameBytes);
-  // Where input byte `x` goes in the output.
-  char* const shifted = out + kFrameBytes;
-  const auto outputOf = [shifted, start](const char* x) { return shifted + (x - start); };
-
-  std::array<PassName, kPassNameSlots> names{};
-  // The current card's header: its name, where its values are read (the
-  // input, or the output for the held header) and where it goes out.
-  std::uint64_t word;
-  std::memcpy(&word, held.name.data(), sizeof word);
-  std::memcpy(out, &kFrameCount, 4);
-  std::memcpy(out + 4, held.name.data(), kCardNameLength);
-  std::memcpy(out + 12, held.values.data(), 4 * sizeof(float));
-  std::memcpy(out + 28, &kFrameCount, 4);
-  const char* values = out + 12;
-  char* header = out;
-
-  const char* r = start;  // the next input record
-  // What is committed: the input consumed (the last held header included),
-  // the records of the cards completed, and the word of the last of them.
-  const char* done = start;
-  int records = 0;
-  std::uint64_t doneWord = kBlankWord;
-  // The load cases after the offset of the cards completed, lowest and
-  // highest, as floats: the rounding to a load-case number (nearestInteger)
-  // never puts a smaller value above a larger one, so rounding the two at
-  // the end gives the lowest and highest number; a NaN, which rounds to 0,
-  // is noted apart. The two meet or cross once any number was seen (they
-  // start at the infinities, which a card may hold too and then stand for
-  // themselves).
-  float lowest = std::numeric_limits<float>::infinity();
-  float highest = -std::numeric_limits<float>::infinity();
-  bool anyNaN = false, addedMass = false;
-
-  for (;;) {
-    // The current card: what to do with it, and its header in the output.
-    PassName& known = names[offsetSlot(word, kOffsetMultiplier)];
-    if (known.word != word) [[unlikely]] known = passNameOf(word, dropMass);
-    const PassKind kind = known.kind;
-    const int valueIndex = known.valueIndex;
-    float lc = 0.0f;
-    if (valueIndex >= 0) [[likely]] {
-      std::memcpy(&lc, values + 4 * valueIndex, sizeof lc);
-      lc += offset;
-    }
-    // Text lines or the long record.
-    int lines = 0;
-    std::ptrdiff_t maxContinuationBytes = kPassContinuations * kFrameBytes;
-    if (kind != PassKind::Plain) [[unlikely]] {
-      if (kind == PassKind::Stop) break;
-      float v3, v4;
-      std::memcpy(&v3, values + 8, sizeof v3);
-      std::memcpy(&v4, values + 12, sizeof v4);
-      const char* after = r;
-      if (kind == PassKind::Td) {
-        const TdLineGroups td = tdLineGroups(v3, v4);
-        if (td.lines1 + td.lines2 > kPassTextLines) break;
-        lines = static_cast<int>(td.lines1 + td.lines2);
-        for (int k = 0; k < lines && after != nullptr; ++k) {
-          const long long length = k < td.lines1 ? td.length1 : td.length2;
-          after = frameOf(after, end, static_cast<std::uint32_t>(length));
-        }
-      } else {
-        const long long total = longCardValueCount(word, v3, v4);
-        if (total > kPassLongValues) break;
-        if (total > 4) after = frameOf(r, end, static_cast<std::uint32_t>((total - 4) * 4));
-        maxContinuationBytes = 0;
-      }
-      if (after == nullptr) break;
-      std::memcpy(outputOf(r), r, static_cast<std::size_t>(after - r));
-      r = after;
-    }
-    if (valueIndex >= 0) [[likely]] std::memcpy(header + 12 + 4 * valueIndex, &lc, sizeof lc);
-    // Continuation records up to the next header, copied as they come.
-    // Most cards have none or one: with two whole 24-byte records ahead,
-    // the next header is picked without a branch on which it is, since card
-    // types follow each other at random and such a branch would be
-    // mispredicted for a good share of the cards.
-    const char* const continuations = r;
-    std::uint64_t next;
-    if (end - r >= static_cast<std::ptrdiff_t>(2 * kFrameBytes) &&
-        (cardFrameMismatch(r) | cardFrameMismatch(r + kFrameBytes)) == 0) [[likely]] {
-      std::memcpy(outputOf(r), r, 2 * kFrameBytes);
-      std::uint64_t first, second;
-      std::memcpy(&first, r + 4, sizeof first);
-      std::memcpy(&second, r + kFrameBytes + 4, sizeof second);
-      // All ones when the first record is a continuation record (a mask
-      // rather than a condition, so that the choice compiles to no branch).
-      const std::uint64_t one = std::uint64_t{0} - (first == kBlankWord);
-      next = (second & one) | (first & ~one);
-      r += one & kFrameBytes;
-    } else {
-      next = kBlankWord;
-    }
-    // Otherwise, or with more continuation records, one record at a time.
-    while (next == kBlankWord) [[unlikely]] {
-      if (end - r < static_cast<std::ptrdiff_t>(kFrameBytes) || cardFrameMismatch(r) != 0) {
-        goto finished;
-      }
-      std::memcpy(outputOf(r), r, kFrameBytes);
-      std::memcpy(&next, r + 4, sizeof next);
-      if (next == kBlankWord) r += kFrameBytes;
-    }
-    if (r - continuations > maxContinuationBytes) break;
-    // The record at `r` is the next header, so the current card is complete.
-    if (valueIndex >= 0) [[likely]] {
-      anyNaN |= lc != lc;
-      lowest = lc < lowest ? lc : lowest;
-      highest = lc > highest ? lc : highest;
-    }
-    addedMass |= known.addedMass;
-    records += 1 + lines + static_cast<int>((r - continuations) / kFrameBytes);
-    doneWord = word;
-    word = next;
-    values = r + 12;
-    header = outputOf(r);
-    r += kFrameBytes;
-    done = r;
-  }
-finished:
-  if (done == start) return;
-  // The header after the last card completed is held.
-  std::memcpy(held.name.data(), done - kFrameBytes + 4, kCardNameLength);
-  std::memcpy(held.values.data(), done - kFrameBytes + 12, 4 * sizeof(float));
-  if (lowest <= highest) {
-    for (const float value : {lowest, highest}) {
+// Passes the cards of the unformatted input `unit` that qualify straight
+// to the unformatted output (passthrough.h), and notes them as the loop
+// would have: the load-case range, added mass, the last card's name and
+// the record counters.
+void passCardsThrough(CommandLoop& s, int unit, int outputUnit, LoadCaseStats& stats,
+                      float offset, bool dropMass, std::uint64_t& lastWord, bool& droppingRest) {
+  const PassScan scan = scanPassThrough(unit, outputUnit, offset, dropMass);
+  if (scan.bytes == 0) return;
+  if (scan.lowest <= scan.highest) {
+    for (const float value : {scan.lowest, scan.highest}) {
       const long long number = nearestInteger(value);
       if (number < stats.lowest) stats.lowest = number;
       if (number > stats.highest) stats.highest = number;
     }
   }
-  if (anyNaN) {
+  if (scan.anyNaN) {
     if (0 < stats.lowest) stats.lowest = 0;
     if (0 > stats.highest) stats.highest = 0;
   }
-  if (addedMass) stats.addedMass = true;
-  lastWord = doneWord;
+  if (scan.addedMass) stats.addedMass = true;
+  lastWord = scan.lastWord;
   droppingRest = false;
-  recio::skipBuffered(unit, static_cast<std::size_t>(done - start));
-  recio::commitRecords(outputUnit, static_cast<std::size_t>(done - start));
-  s.readCounter += records;
-  s.writeCounter += records;
+  commitPassThrough(unit, outputUnit, scan);
+  s.readCounter += scan.records;
+  s.writeCounter += scan.records;
 }
 
 // What became of one input file.
@@ -574,7 +318,7 @@ FileOutcome copyInputFile(int i) {
   const bool passing = s.passThrough && !s.inputFormatted && !s.outputFormatted &&
                        std::endian::native == std::endian::little;
   while (iostat == 0 && eof == 0) {
-    if (passing) {
+    if (passing && s.ownDateWritten) {
       passCardsThrough(s, unit, outputUnit, stats, offset, i == 1 && s.stats[0].addedMass,
                        lastWord, droppingRest);
     }
@@ -635,7 +379,7 @@ FileOutcome copyInputFile(int i) {
   }
   if (iostat != 0) {
     reportFileError("ERROR READING FROM LOADS INTERFACE FILE", s.fileName, iostat, true,
-                    s.readCounter);
+                    s.readCounter, true);
     return FileOutcome::Failed;
   }
   // 14. The file ended without its IEND card.
@@ -666,7 +410,7 @@ bool closeFiles() {
   IFCLOS(u.outputUnit, iostat);
   if (iostat != 0) {
     reportFileError("ERROR CLOSING LOADS INTERFACE FILE",
-                    messageFileName(s.outputPrefix, s.namePart), iostat, false, 0);
+                    messageFileName(s.outputPrefix, s.namePart), iostat, false, 0, true);
     return false;
   }
   return true;
@@ -679,14 +423,22 @@ void reportRanges() {
     LoadCaseStats& st = s.stats[static_cast<std::size_t>(i)];
     if (st.lowest == kNoLowest) st.lowest = 0;
     if (st.highest == kNoHighest) st.highest = 0;
-    MSGPUT("AFTER ADDING LOADCASE OFFSET OF $$$$$$$$ ");
-    MSGPUT("LOWEST LOADCASE NUMBER IS       $$$$$$$$ ");
-    MSGPUT("HIGHEST LOADCASE NUMBER IS      $$$$$$$$ ");
-    MSGINT(s.offset[static_cast<std::size_t>(i)]);
-    MSGINT(reportNumber(st.lowest));
-    MSGINT(reportNumber(st.highest));
+    const long long offset = s.offset[static_cast<std::size_t>(i)];
+    MSGPUT(reportLine("AFTER ADDING LOADCASE OFFSET OF ", offset));
+    MSGPUT(reportLine("LOWEST LOADCASE NUMBER IS       ", st.lowest));
+    MSGPUT(reportLine("HIGHEST LOADCASE NUMBER IS      ", st.highest));
+    putReportNumber(offset);
+    putReportNumber(st.lowest);
+    putReportNumber(st.highest);
     MSGPUT(messageFileName(s.inputPrefix[i], s.namePart).trimmed());
     issue(0);
+    // Numbers beyond 2^24 come out of the file's reals rounded; 2^24 itself
+    // may be a rounded 2^24 + 1, so it is warned of too.
+    if (st.highest >= kExactLoadCases || st.lowest <= -kExactLoadCases) {
+      MSGPUT("LOADCASE NUMBERS ABOVE 16777216 ARE NOT HELD EXACTLY");
+      MSGPUT(messageFileName(s.inputPrefix[i], s.namePart).trimmed());
+      issue(2);
+    }
     if (st.lowest == 0 && st.highest == 0) {
       MSGPUT("NO LOADS FOUND ON FILE");
       issue(1);
@@ -774,7 +526,9 @@ bool runSuperelementType() {
 
 PaddedText superelementNamePart(int type) {
   PaddedText part(8);
-  part.assign("L" + std::to_string(type));
+  std::string name(1, 'L');
+  name += std::to_string(type);
+  part.assign(name);
   return part;
 }
 
@@ -792,7 +546,7 @@ void TRVCMD() {
   PaddedText interface(10);
   int status = 0;
   ARGTXT("INTERFACE", interface, status);
-  if (interface.trimmed() == "PICK") MNUMOD(1);
+  if (interface.trimmed() == "PICK") pickHooks().MNUMOD(1);
   OPNCMD(u.commandFileUnit, u.commandExtension);
 
   const std::array<std::string_view, 3> commands = {"MERGE", "COPY", "EXIT"};
@@ -814,5 +568,7 @@ void TRVCMD() {
 }
 
 void resetCommandLoopForTests() { loop() = CommandLoop{}; }
+
+void usePassThroughForTests(bool on) { loop().passThrough = on; }
 
 }  // namespace trevan

@@ -34,5 +34,8 @@ bool isOffsetCard(std::string_view name, int& valueIndex);
 
 // Puts the command loop's state back to its start. For tests.
 void resetCommandLoopForTests();
+// Turns the buffer-to-buffer pass-through of unformatted cards on or off
+// (on at start). For tests, which compare the program's output both ways.
+void usePassThroughForTests(bool on);
 
 }  // namespace trevan

@@ -34,11 +34,11 @@ void reapFinished() {
 
 }  // namespace
 
-int runShell(std::string_view command, bool noWait) {
-  return spawn({"/bin/sh", "-c", std::string(command)}, noWait);
+int runShell(std::string_view command, bool noWait, bool inheritInput) {
+  return spawn({"/bin/sh", "-c", std::string(command)}, noWait, inheritInput);
 }
 
-int spawn(const std::vector<std::string>& args, bool noWait) {
+int spawn(const std::vector<std::string>& args, bool noWait, bool inheritInput) {
   if (args.empty()) return -1;
   reapFinished();
   std::fflush(nullptr);  // what the program wrote must come before the child's output
@@ -48,7 +48,7 @@ int spawn(const std::vector<std::string>& args, bool noWait) {
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (!inheritInput) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan::profile {
 namespace {

@@ -74,19 +74,6 @@ int readView(int unit, std::string_view& record);
 // and ended by it. The first write after opening, rewinding or reading ends
 // the file after the record. A write error stays with the unit until close.
 int write(int unit, std::string_view record);
-// Writes the records that lie one after the other in `bytes`, each `size`
-// bytes long (bytes beyond the last whole record are ignored), exactly as
-// write() would one after the other, stopping at the first failure.
-// `written` is the number of records written before it. Returns a status.
-int writeRecords(int unit, std::string_view bytes, std::size_t size, std::size_t& written);
-// Room at the end of the output buffer of the unformatted file `unit` for
-// `count` records of `size` bytes each, framed already: the caller copies
-// record k's bytes to the returned pointer + k * (size + 8). Given only while
-// the unit takes records straight into its buffer and none of them reaches
-// the mark at which the buffer goes to the file, so that the file gets what
-// write() would make of the records one by one; null otherwise (the caller
-// then writes them with write() or writeRecords()).
-char* recordSpace(int unit, std::size_t size, std::size_t count);
 // The unread bytes that lie in the read buffer of the unformatted unit
 // `unit`, while it is being read without error; empty otherwise (also when
 // nothing is buffered). A caller that finds whole framed records there may
@@ -96,12 +83,17 @@ std::string_view bufferedRecords(int unit);
 // Takes the first `n` bytes given by bufferedRecords as read: they must be
 // whole framed records, which readView would have handed out one by one.
 void skipBuffered(int unit, std::size_t n);
-// Room at the end of the output buffer of the unformatted file `unit` for
-// framed records that all end below the mark at which the buffer goes to the
-// file, so that the file gets what write() would make of them one by one;
-// 0 bytes when the unit does not take records straight into its buffer. The
-// caller puts whole framed records at the returned pointer and then calls
-// commitRecords.
+// Room at the end of the output buffer of the file `unit` for records that
+// the caller lays out itself, as write() would: framed by their counts on
+// an unformatted unit, each followed by LF on a formatted one. The records
+// must all end below the mark at which the buffer goes to the file, so that
+// the file gets what write() would make of them one by one; `room` is the
+// number of bytes below it, 0 (and null returned) when the unit does not
+// take records straight into its buffer (before its first write(), while
+// it is mirrored, after an error, or while its buffer is released after a
+// large record). A record that does not fit goes through write(), which
+// hands the buffer to the file when it reaches the mark. After laying out
+// whole records the caller calls commitRecords.
 char* recordRoom(int unit, std::size_t& room);
 // Takes the first `n` bytes put at recordRoom's pointer as written.
 void commitRecords(int unit, std::size_t n);

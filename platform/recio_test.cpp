@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "platform/filecalls.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
+#include "platform/testing/tools.h"
 
 namespace trevan::recio {
 namespace {
@@ -387,9 +388,9 @@ TEST_F(RecioTest, NamesMatchWithoutRegardToCase) {
 
 TEST_F(RecioTest, StandardUnitsAndMirroring) {
   spit("stdin.txt", "typed line\r\nsecond\n");
-  int savedIn = ::dup(0);
   int fd = ::open("stdin.txt", O_RDONLY);
   ASSERT_GE(fd, 0);
+  int savedIn = ::dup(0);
   ::dup2(fd, 0);
   ::close(fd);
   std::string record1, record2;
@@ -584,7 +585,47 @@ std::string recordRun(std::size_t n, std::size_t size) {
   return bytes;
 }
 
-TEST_F(RecioTest, WriteRecordsWritesWhatWriteWouldOneByOne) {
+// Writes the records of `size` bytes that lie one after the other in
+// `bytes` (a shorter piece at the end is not written) as callers of
+// recordRoom do: as many as fit below the buffer's mark laid out in the
+// room (framed, or followed by LF), the one that reaches the mark with
+// write(). `written` counts the records written before a failure. Returns
+// a status.
+int writeThroughRoom(int unit, Form form, std::string_view bytes, std::size_t size,
+                     std::size_t& written) {
+  written = 0;
+  const std::size_t frame = size + (form == Form::Formatted ? 1 : 8);
+  const auto count = static_cast<std::uint32_t>(size);
+  std::size_t left = bytes.size() / size;
+  const char* from = bytes.data();
+  while (left > 0) {
+    std::size_t room = 0;
+    char* to = recordRoom(unit, room);
+    const std::size_t fit = std::min(left, room / frame);
+    for (std::size_t k = 0; k < fit; ++k, from += size, to += frame) {
+      if (form == Form::Formatted) {
+        std::memcpy(to, from, size);
+        to[size] = '\n';
+      } else {
+        std::memcpy(to, &count, 4);
+        std::memcpy(to + 4, from, size);
+        std::memcpy(to + 4 + size, &count, 4);
+      }
+    }
+    commitRecords(unit, fit * frame);
+    written += fit;
+    left -= fit;
+    if (left == 0) break;
+    const int status = write(unit, std::string_view(from, size));
+    if (status != kOk) return status;
+    from += size;
+    --left;
+    ++written;
+  }
+  return kOk;
+}
+
+TEST_F(RecioTest, RecordRoomTakesWhatWriteWouldOneByOne) {
   // Runs long enough to pass the buffer mark several times, with a piece
   // shorter than a record at the end that is not written.
   struct Case {
@@ -598,55 +639,70 @@ TEST_F(RecioTest, WriteRecordsWritesWhatWriteWouldOneByOne) {
     const std::string bytes = recordRun(n, c.size) + std::string(c.size - 1, 'x');
     ASSERT_EQ(open(11, "batch", Disposition::New, c.form), kOk);
     ASSERT_EQ(open(12, "single", Disposition::New, c.form), kOk);
+    std::size_t room = 1;
+    EXPECT_EQ(recordRoom(11, room), nullptr) << "the first write goes through write()";
+    EXPECT_EQ(room, 0u);
     ASSERT_EQ(write(11, "first"), kOk);
     ASSERT_EQ(write(12, "first"), kOk);
     std::size_t written = 99;
-    EXPECT_EQ(writeRecords(11, bytes, c.size, written), kOk);
+    EXPECT_EQ(writeThroughRoom(11, c.form, bytes, c.size, written), kOk);
     EXPECT_EQ(written, n);
     for (std::size_t i = 0; i < n; ++i)
       ASSERT_EQ(write(12, std::string_view(bytes).substr(i * c.size, c.size)), kOk);
-    EXPECT_EQ(writeRecords(11, "abc", 0, written), kOk);
-    EXPECT_EQ(written, 0u);
+    commitRecords(11, 0);
     ASSERT_EQ(close(11), kOk);
     ASSERT_EQ(close(12), kOk);
     EXPECT_TRUE(slurp("batch") == slurp("single")) << c.size;
   }
 }
 
-TEST_F(RecioTest, WriteRecordsStopsAtTheRecordWhoseWriteFails) {
-  // The disk is full from the start: the record that fills the buffer is
+TEST_F(RecioTest, RecordRoomFailsAtTheRecordWhoseWriteFails) {
+  // The disk is full from the start: the record that reaches the mark is
   // the one that fails, as with write() one record after the other.
   const std::string bytes = recordRun(100000, 24);
   ASSERT_EQ(open(11, "batch", Disposition::New, Form::Unformatted), kOk);
   ASSERT_EQ(open(12, "single", Disposition::New, Form::Unformatted), kOk);
+  ASSERT_EQ(write(11, "first"), kOk);
+  ASSERT_EQ(write(12, "first"), kOk);
   platform::fileCalls().write = diskFullWrite;
   std::size_t written = 0;
-  EXPECT_EQ(writeRecords(11, bytes, 24, written), kDiskFull);
+  EXPECT_EQ(writeThroughRoom(11, Form::Unformatted, bytes, 24, written), kDiskFull);
   std::size_t single = 0;
   while (write(12, std::string_view(bytes).substr(single * 24, 24)) == kOk) ++single;
   EXPECT_EQ(written, single);
   EXPECT_GT(written, 0u);
-  EXPECT_EQ(writeRecords(11, bytes, 24, written), kDiskFull) << "the failure stays";
-  EXPECT_EQ(written, 0u);
+  std::size_t room = 1;
+  EXPECT_EQ(recordRoom(11, room), nullptr) << "no room after a failure";
+  EXPECT_EQ(write(11, std::string_view(bytes).substr(0, 24)), kDiskFull) << "the failure stays";
   EXPECT_EQ(close(11), kDiskFull);
   EXPECT_EQ(close(12), kDiskFull);
 }
 
-TEST_F(RecioTest, RecordSpaceIsGivenOnlyBelowTheFlushMark) {
-  // Groups of 1 to 3 records of 24 bytes, put in the space given or written
-  // with write() where none is, make the file write() makes of them, across
-  // several flushes of the buffer.
+TEST_F(RecioTest, RecordRoomIsGivenOnlyBelowTheFlushMark) {
+  // Groups of 1 to 3 records of 24 bytes, put in the room given or written
+  // with write() where there is too little, make the file write() makes of
+  // them, across several flushes of the buffer.
   const std::string bytes = recordRun(200000, 24);
   ASSERT_EQ(open(11, "space", Disposition::New, Form::Unformatted), kOk);
   ASSERT_EQ(open(12, "single", Disposition::New, Form::Unformatted), kOk);
-  EXPECT_EQ(recordSpace(11, 24, 1), nullptr) << "the first write goes through write()";
   ASSERT_EQ(write(11, "first"), kOk);
   ASSERT_EQ(write(12, "first"), kOk);
   std::size_t given = 0, refused = 0;
   for (std::size_t i = 0, group = 1; i < 200000; i += group, group = group % 3 + 1) {
     const std::size_t n = std::min<std::size_t>(group, 200000 - i);
-    if (char* p = recordSpace(11, 24, n)) {
-      for (std::size_t k = 0; k < n; ++k) std::memcpy(p + k * 32, bytes.data() + (i + k) * 24, 24);
+    std::size_t room = 0;
+    char* p = recordRoom(11, room);
+    if (p != nullptr && n * 32 <= room) {
+      std::string framed;
+      const std::string_view groupBytes = std::string_view(bytes).substr(i * 24, n * 24);
+      for (std::size_t k = 0; k < n; ++k) {
+        const std::uint32_t count = 24;
+        framed.append(reinterpret_cast<const char*>(&count), 4);
+        framed.append(groupBytes.substr(k * 24, 24));
+        framed.append(reinterpret_cast<const char*>(&count), 4);
+      }
+      std::memcpy(p, framed.data(), framed.size());
+      commitRecords(11, framed.size());
       ++given;
     } else {
       for (std::size_t k = 0; k < n; ++k)
@@ -657,38 +713,37 @@ TEST_F(RecioTest, RecordSpaceIsGivenOnlyBelowTheFlushMark) {
       ASSERT_EQ(write(12, std::string_view(bytes).substr((i + k) * 24, 24)), kOk);
   }
   EXPECT_GT(given, 0u);
-  EXPECT_GT(refused, 0u) << "a group reaching the mark is refused";
+  EXPECT_GT(refused, 0u) << "a group reaching the mark finds too little room";
   ASSERT_EQ(close(11), kOk);
   ASSERT_EQ(close(12), kOk);
   EXPECT_TRUE(slurp("space") == slurp("single"));
 
-  // None for formatted, unconnected, read-only and mirrored units.
-  ASSERT_EQ(open(11, "lines", Disposition::New, Form::Formatted), kOk);
-  ASSERT_EQ(write(11, "x"), kOk);
-  EXPECT_EQ(recordSpace(11, 24, 1), nullptr);
-  EXPECT_EQ(recordSpace(13, 24, 1), nullptr);
+  // None for unconnected, read-only and mirrored units.
+  std::size_t room = 1;
+  EXPECT_EQ(recordRoom(13, room), nullptr);
   ASSERT_EQ(open(12, "single", Disposition::ReadOnly, Form::Unformatted), kOk);
-  EXPECT_EQ(recordSpace(12, 24, 1), nullptr);
+  EXPECT_EQ(recordRoom(12, room), nullptr);
   ASSERT_EQ(open(14, "mirrored", Disposition::New, Form::Unformatted), kOk);
   ASSERT_EQ(write(14, "x"), kOk);
   setMirror(14, true);
-  EXPECT_EQ(recordSpace(14, 24, 1), nullptr);
+  EXPECT_EQ(recordRoom(14, room), nullptr);
+  EXPECT_EQ(room, 0u);
   setMirror(14, false);
 }
 
-TEST_F(RecioTest, NoRecordSpaceWhileTheBufferIsReleasedAfterALargeRecord) {
+TEST_F(RecioTest, NoRecordRoomWhileTheBufferIsReleasedAfterALargeRecord) {
   // A record of 3 MiB grows the write buffer, which is given back once it
   // has gone to the file; the next records must not be put where it was.
   ASSERT_EQ(open(11, "large", Disposition::New, Form::Unformatted), kOk);
   ASSERT_EQ(write(11, "first"), kOk);
   const std::string large(std::size_t{3} << 20, 'L');
   ASSERT_EQ(write(11, large), kOk);
-  EXPECT_EQ(recordSpace(11, 24, 1), nullptr);
   std::size_t room = 1;
   EXPECT_EQ(recordRoom(11, room), nullptr);
   EXPECT_EQ(room, 0u);
   ASSERT_EQ(write(11, std::string(24, 'a')), kOk);
-  EXPECT_NE(recordSpace(11, 24, 1), nullptr) << "given again once the buffer is back";
+  EXPECT_NE(recordRoom(11, room), nullptr) << "given again once the buffer is back";
+  EXPECT_GT(room, 32u);
   ASSERT_EQ(close(11), kOk);
 }
 
@@ -699,7 +754,7 @@ TEST_F(RecioTest, BufferedRecordsAndRecordRoomCopyWhatReadAndWriteWould) {
   const std::string bytes = recordRun(150000, 24);
   ASSERT_EQ(open(11, "in", Disposition::New, Form::Unformatted), kOk);
   std::size_t written = 0;
-  ASSERT_EQ(writeRecords(11, bytes, 24, written), kOk);
+  ASSERT_EQ(writeThroughRoom(11, Form::Unformatted, bytes, 24, written), kOk);
   ASSERT_EQ(close(11), kOk);
   ASSERT_EQ(open(11, "in", Disposition::ReadOnly, Form::Unformatted), kOk);
   ASSERT_EQ(open(12, "out", Disposition::New, Form::Unformatted), kOk);
@@ -730,10 +785,9 @@ TEST_F(RecioTest, BufferedRecordsAndRecordRoomCopyWhatReadAndWriteWould) {
   ASSERT_EQ(close(11), kOk);
   ASSERT_EQ(close(12), kOk);
   EXPECT_TRUE(slurp("in") == slurp("out"));
-  // A formatted unit has neither.
+  // A formatted unit gives no buffered records.
   ASSERT_EQ(open(11, "lines", Disposition::New, Form::Formatted), kOk);
   ASSERT_EQ(write(11, "x"), kOk);
-  EXPECT_EQ(recordRoom(11, room), nullptr);
   ASSERT_EQ(rewind(11), kOk);
   ASSERT_EQ(readView(11, record), kOk);
   EXPECT_TRUE(bufferedRecords(11).empty());
@@ -764,7 +818,8 @@ std::string reals(float a, float b, float c, float d) {
 }
 
 TEST_F(RecioTest, InterchangesRecordsWithGfortran) {
-  if (!run("command -v gfortran >/dev/null 2>&1")) GTEST_SKIP() << "gfortran not installed";
+  if (!run("command -v gfortran >/dev/null 2>&1"))
+    return testing::skipForMissing("gfortran not installed");
 
   // Records for the Fortran program to read.
   ASSERT_EQ(open(13, "ours.bin", Disposition::New, Form::Unformatted), kOk);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 #include "platform/winsys_memory.h"
 
 namespace trevan::winsys {

@@ -29,7 +29,7 @@ class WinsysX11 : public ::testing::Test {
  protected:
   void SetUp() override {
     server_ = std::make_unique<testing::Xvfb>();
-    if (testing::xvfbMissing(server_.get())) GTEST_SKIP() << "no Xvfb";
+    if (testing::xvfbMissing(server_.get())) return;
     display_ = openX11Display();
     ASSERT_NE(display_, nullptr);
     probe_ = std::make_unique<testing::XProbe>(server_->display());
@@ -288,10 +288,7 @@ TEST_F(WinsysX11, CursorBellAndErrorsOfRequestsOnAWindowGoneFromOutside) {
 }
 
 TEST(WinsysX11Lost, ALostDisplayEndsTheRunWithAFatalReport) {
-  if (!testing::onPath("Xvfb")) {
-    testing::xvfbMissing(nullptr);
-    GTEST_SKIP() << "no Xvfb";
-  }
+  if (!testing::onPath("Xvfb")) return testing::skipForMissing("Xvfb is not installed");
   EXPECT_EXIT(
       {
         setFatalErrorHook([](std::string_view report) {

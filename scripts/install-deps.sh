@@ -1,26 +1,43 @@
 #!/usr/bin/env bash
-# Installs what the build and the program need and a fresh machine may lack;
-# with --tests also the tools the tests run (an X server, ghostscript).
-# Installs only the missing packages; does nothing when all are present.
-#
-# Build: compilers, CMake, GoogleTest and Google Benchmark (the test and
-# benchmark programs are built with the project), cairo and Xlib, and the
-# XTEST headers of the X tests' input injection.
-# Run time: fonts-liberation2, the faces metric-compatible with the ones the
-# windows and printouts ask for (without them fontconfig picks another face
-# and every text measures differently), and cups-client, whose lp takes the
-# print jobs and whose lpstat names the default destination.
+# Installs what a fresh machine lacks, with apt-get (and sudo when not root);
+# installs only the missing packages and does nothing when all are present.
+# Usage: scripts/install-deps.sh [build|test|fuzz|bench]...
+#   build  what the program's build and the program need (default): the
+#          compilers, cairo and Xlib, the Hershey font sources the stroke-font
+#          tables are generated from; at run time fonts-liberation2, the faces
+#          metric-compatible with the ones the windows and printouts ask for
+#          (without them fontconfig picks another face and every text
+#          measures differently), and cups-client, whose lp takes print jobs
+#          and whose lpstat names the default destination
+#   test   build, and what the tests need: GoogleTest, gfortran, an X server,
+#          screenshots and the XTEST headers of input injection, ghostscript
+#          to read printouts back, a locale's sources
+#   fuzz   build, and clang with its libFuzzer run time
+#   bench  build, and Google Benchmark for the *_gbench programs and what
+#          bench/copy_bench.sh calls (gfortran, /usr/bin/time)
 set -euo pipefail
+build=(cmake ninja-build g++ pkg-config libcairo2-dev libx11-dev hershey-fonts-data
+       fonts-liberation2 cups-client)
+test=(libgtest-dev libgmock-dev libbenchmark-dev gfortran xvfb x11-apps imagemagick
+      libxtst-dev ghostscript locales)
+fuzz=(clang libclang-rt-14-dev)
+bench=(libbenchmark-dev gfortran time)
+
+groups=("$@"); ((${#groups[@]})) || groups=(build)
+wanted=("${build[@]}")
+for g in "${groups[@]}"; do
+  case "$g" in
+    build) ;;
+    test) wanted+=("${test[@]}") ;;
+    fuzz) wanted+=("${fuzz[@]}") ;;
+    bench) wanted+=("${bench[@]}") ;;
+    *) echo "install-deps: unknown group $g (build, test, fuzz or bench)" >&2; exit 2 ;;
+  esac
+done
+
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-packages=(cmake ninja-build g++ gfortran clang libclang-rt-14-dev pkg-config
-          libgtest-dev libgmock-dev libbenchmark-dev
-          libcairo2-dev libx11-dev libxtst-dev
-          fonts-liberation2 cups-client hershey-fonts-data)
-if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb x11-apps imagemagick ghostscript)
-fi
-for p in "${packages[@]}"; do
+for p in "${wanted[@]}"; do
   have "$p" || need+=("$p")
 done
 if ((${#need[@]})); then

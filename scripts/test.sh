@@ -3,7 +3,7 @@
 # tests under AddressSanitizer and UBSan. Usage: scripts/test.sh [dev|asan]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh --tests
+scripts/install-deps.sh test
 presets=("$@"); ((${#presets[@]})) || presets=(dev asan)
 for p in "${presets[@]}"; do
   echo "== $p: build"

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "combine/entry.h"
+#include "frame/cmdin/abort_key.h"
+#include "frame/cmdin/pick_hooks.h"
 #include "frame/cmdin/test_support.h"
 #include "frame/shell/shell.h"
 #include "graphics/core/devices.h"
@@ -25,6 +28,7 @@ class KeyboardAbort : public cmdin_test::CommandInput {
  protected:
   void SetUp() override {
     CommandInput::SetUp();
+    RegisterHooks();  // as the program's start-up: the abort check is the driver's
     resetGraphicsCoreForTests();
     resetScreenDriverForTests();
     auto memory = std::make_unique<winsys::MemoryDisplay>();
@@ -40,6 +44,8 @@ class KeyboardAbort : public cmdin_test::CommandInput {
     resetScreenDriverForTests();
     winsys::resetWindowSystemForTests();
     resetGraphicsCoreForTests();
+    resetAbortKeyHookForTests();
+    resetPickHooksForTests();
     CommandInput::TearDown();
   }
 

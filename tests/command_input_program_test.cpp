@@ -78,7 +78,8 @@ TEST_F(CommandInputProgram, CommandFileEndReturnsToTheTerminal) {
 }
 
 TEST_F(CommandInputProgram, MissingInputFileIsReportedAndTheTerminalRead) {
-  EXPECT_EQ(run("-LINE /INPUT-FILE=missing.inp", "exit\n"), 0);
+  // The run goes on at the terminal but ends with the exit code of a failed run.
+  EXPECT_EQ(run("-LINE /INPUT-FILE=missing.inp", "exit\n"), 2);
   const std::string text = log();
   EXPECT_NE(text.find("** INPUT FILE NOT FOUND: missing.inp"), std::string::npos);
   EXPECT_EQ(text.find("TERMINATED BY END-OF-FILE"), std::string::npos);  // EXIT was read

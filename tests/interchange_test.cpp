@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/tools.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -36,7 +37,8 @@ std::string withoutOwnDate(const std::string& text) {
 class Interchange : public trevan::testing::ProgramTest {
  protected:
   void SetUp() override {
-    if (shell("command -v gfortran > /dev/null 2>&1") != 0) GTEST_SKIP() << "gfortran missing";
+    if (shell("command -v gfortran > /dev/null 2>&1") != 0)
+      return trevan::testing::skipForMissing("gfortran missing");
     ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     const std::string src = std::string(TREVAN_SOURCE_DIR) + "/tests/fortran/loadscards.f90";
     ASSERT_EQ(shell("cd '" + dir_.string() + "' && gfortran -o loadscards '" + src + "'"), 0);

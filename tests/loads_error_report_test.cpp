@@ -33,7 +33,7 @@ TEST_F(LoadsErrorReport, ReadErrorKeepsTheLineNumberOutOfADollarInTheFileName) {
     const int code =
         run("-LINE", "COPY\n" + c.prefix + "\nOUT\nFORMATTED\nFORMATTED\n1\n0\nEXIT\n");
     const std::string log = slurp(dir_ / "TREVAN.MLG");
-    EXPECT_EQ(code, 0) << log;
+    EXPECT_EQ(code, 2) << log;  // a failed run
     EXPECT_NE(log.find("** ERROR READING FROM LOADS INTERFACE FILE\n       " + c.file +
                        "\n       AT LINE NUMBER        3\n"),
               std::string::npos)

@@ -331,7 +331,7 @@ TEST_F(MergeCopy, TypeNumbersOutsideTheirRangeAreAskedAgain) {
 
 TEST_F(MergeCopy, ReadErrorNamesFileLineAndStatus) {
   write("AL1.FEM", formattedFile(loadsFile(1, {1})) + "BNLOAD    1.0XXX\n");
-  ASSERT_EQ(run(copyFormatted("A", "OUT", 1, 0)), 0);
+  ASSERT_EQ(run(copyFormatted("A", "OUT", 1, 0)), 2);  // a failed run
   EXPECT_NE(log_.find("ERROR READING FROM LOADS INTERFACE FILE"), std::string::npos) << log_;
   EXPECT_NE(log_.find("AT LINE NUMBER        4"), std::string::npos) << log_;
   EXPECT_NE(log_.find("64:INPUT CONVERSION ERROR"), std::string::npos) << log_;
@@ -341,12 +341,12 @@ TEST_F(MergeCopy, ReadErrorNamesFileLineAndStatus) {
 TEST_F(MergeCopy, TruncatedUnformattedFileIsAReadError) {
   const std::string bytes = unformattedFile(loadsFile(1, {1, 2}));
   write("AL1.FEM", bytes.substr(0, bytes.size() - 30));
-  ASSERT_EQ(run({"COPY", "A", "OUT", "UNFORMATTED", "FORMATTED", "1", "0", "NO"}), 0);
+  ASSERT_EQ(run({"COPY", "A", "OUT", "UNFORMATTED", "FORMATTED", "1", "0", "NO"}), 2);
   EXPECT_NE(log_.find("ERROR READING FROM LOADS INTERFACE FILE"), std::string::npos) << log_;
 }
 
 TEST_F(MergeCopy, MissingInputIsAnOpenError) {
-  ASSERT_EQ(run(copyFormatted("NOWHERE", "OUT", 1, 0)), 0);
+  ASSERT_EQ(run(copyFormatted("NOWHERE", "OUT", 1, 0)), 2);
   EXPECT_NE(log_.find("ERROR OPENING LOADS INTERFACE FILE"), std::string::npos) << log_;
   EXPECT_NE(log_.find("NOWHEREL1.FEM"), std::string::npos) << log_;
   EXPECT_NE(log_.find("FILE NOT FOUND"), std::string::npos) << log_;

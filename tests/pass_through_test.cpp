@@ -1,7 +1,7 @@
 // Whole-program tests of the unformatted COPY and MERGE: plain cards are
 // copied straight from buffer to buffer, and everything else the card
 // reader and writer's way. Runs of the program with and without that short
-// cut (TREVAN_NO_PASS_THROUGH) over many generated files, sound and
+// cut (the program built without it) over many generated files, sound and
 // damaged, must give the same output files and the same messages.
 #include <gtest/gtest.h>
 
@@ -196,11 +196,10 @@ class PassThrough : public trevan::testing::ProgramTest {
     std::filesystem::remove(dir_ / "TREVAN.MLG");
     for (const char* name : {"OL1.FEM", "OL2.FEM", "OL1.FEM.bak", "OL2.FEM.bak"})
       std::filesystem::remove(dir_ / name);
-    trevan::testing::Environment env;
-    if (!passThrough) env.push_back({"TREVAN_NO_PASS_THROUGH", "1"});
     spit(dir_ / "stdin.txt", input);
-    const trevan::testing::ProgramResult r =
-        trevan::testing::runProgramReading(dir_, "-LINE", "stdin.txt", env);
+    const trevan::testing::ProgramResult r = trevan::testing::runProgramReading(
+        dir_, "-LINE", "stdin.txt", {},
+        passThrough ? trevan::testing::trevanProgram() : trevan::testing::cardByCardProgram());
     std::vector<std::string> got = {std::to_string(r.code), withoutTimes(r.out), r.err};
     for (const char* name : {"TREVAN.MLG", "OL1.FEM", "OL2.FEM"}) {
       const std::filesystem::path path = dir_ / name;

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan::testing {
 
@@ -34,6 +34,12 @@ inline std::string trevanProgram() {
   return std::string(TREVAN_BINARY_DIR) + "/trevan";
 }
 
+// Path of the program with the pass-through of unformatted cards turned
+// off (every card taken by the card reader and writer), built beside it.
+inline std::string cardByCardProgram() {
+  return std::string(TREVAN_BINARY_DIR) + "/trevan_card_by_card";
+}
+
 // Runs `command` with the shell; its exit code, -1 when it did not exit normally.
 inline int shell(const std::string& command) {
   const int status = std::system(command.c_str());
@@ -41,15 +47,17 @@ inline int shell(const std::string& command) {
   return WEXITSTATUS(status);
 }
 
-// Runs the program in `dir` with `args` (shell words) and `env`, standard
-// input read from `inputFile` (a name in `dir`, or "/dev/null").
+// Runs the program (or `program`) in `dir` with `args` (shell words) and
+// `env`, standard input read from `inputFile` (a name in `dir`, or
+// "/dev/null").
 inline ProgramResult runProgramReading(const std::filesystem::path& dir, const std::string& args,
                                        const std::string& inputFile,
-                                       const Environment& env = {}) {
+                                       const Environment& env = {},
+                                       const std::string& program = trevanProgram()) {
   std::string settings;
   for (const auto& [name, value] : env) settings += name + "='" + value + "' ";
   ProgramResult result;
-  result.code = shell("cd '" + dir.string() + "' && " + settings + "'" + trevanProgram() + "' " +
+  result.code = shell("cd '" + dir.string() + "' && " + settings + "'" + program + "' " +
                       args + " < " + inputFile + " > stdout.txt 2> stderr.txt");
   result.out = slurp(dir / "stdout.txt");
   result.err = slurp(dir / "stderr.txt");

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/xvfb_test_support.h"
+#include "platform/testing/xvfb.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -97,9 +97,9 @@ class ProgramWindows : public trevan::testing::ProgramTest {
  protected:
   void SetUp() override {
     if (!trevan::testing::onPath("Xvfb") || !trevan::testing::onPath("xwd"))
-      GTEST_SKIP() << "Xvfb or xwd is not installed";
+      return trevan::testing::skipForMissing("Xvfb or xwd is not installed");
     server_ = std::make_unique<trevan::testing::Xvfb>();
-    if (!server_->running()) GTEST_SKIP() << "Xvfb did not start";
+    if (!server_->running()) return trevan::testing::skipForMissing("Xvfb did not start");
     ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     lsan_.emplace("LSAN_OPTIONS");
     trevan::testing::suppressXLeaksInChildren((dir_ / "lsan.supp").string());
@@ -134,8 +134,6 @@ TEST_F(ProgramWindows, LineInterfaceShowsItsMessagesInTheMessageWindow) {
     shot = trevan::testing::takeScreenshot(server_->display(), title, file);
     if (shot) marked = darkPixels(*shot);
   }
-  if (!shot && run.ended() && slurp(dir_ / "TREVAN.MLG").find('?') == std::string::npos)
-    GTEST_SKIP() << "this build's command loop reads no commands yet";
   ASSERT_TRUE(shot.has_value()) << "no window named " << title;
   EXPECT_GT(marked, 100) << "the message window shows no text";
   run.type("EXIT");

@@ -2,6 +2,8 @@
 // operating-system commands, the word arena and the field/CString bridges.
 #include "frame/callout/invokr.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <map>
@@ -269,7 +271,13 @@ void INVVRS(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText
   date.assign("10-FEB-2004");
 }
 
-void OSCMND(std::string_view command) { RunOsCommand(trimBlanks(command), false); }
+void OSCMND(std::string_view command) {
+  // At a terminal the command may read the keyboard (a pager, an editor);
+  // when the program's input is a file or a pipe it reads nothing, so that
+  // it never takes the program's commands.
+  recio::flush(6);
+  process::runShell(trimBlanks(command), false, isatty(0) != 0);
+}
 
 void RunOsCommand(std::string_view command, bool noWait) {
   // The command's output must follow what the program has written so far.

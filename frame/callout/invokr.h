@@ -118,7 +118,8 @@ std::optional<std::string> VersionText(std::string_view routine, std::string_vie
 void INVVRS(PaddedText& name, PaddedText& title, PaddedText& version, PaddedText& update,
             PaddedText& notes, PaddedText& date);
 
-// Runs an operating-system command and waits for it to end.
+// Runs an operating-system command and waits for it to end; it reads the
+// program's standard input when that is a terminal, else nothing.
 void OSCMND(std::string_view command);
 // Runs a command through /bin/sh -c with standard input from /dev/null;
 // waits for it unless `noWait` is set. A start that fails is not reported.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame/testing/versions.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan {
 namespace {

@@ -14,7 +14,6 @@
 #include "frame/config/configfiles.h"
 #include "frame/callout/invokr.h"
 #include "frame/text/cstring.h"
-#include "pending/pending.h"
 #include "platform/process.h"
 
 namespace trevan {

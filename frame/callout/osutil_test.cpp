@@ -7,7 +7,7 @@
 #include <string>
 
 #include "frame/callout/invokr.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan {
 namespace {

@@ -14,6 +14,7 @@
 #include "frame/messages/notixa.h"
 #include "frame/config/options.h"
 #include "frame/files/recfiles.h"
+#include "frame/start/outcome.h"
 #include "frame/text/cstring.h"
 #include "platform/recio.h"
 
@@ -59,6 +60,7 @@ void openInputFile(const std::string& name) {
     OPNFIL(cmdInput().terminalUnit, "", name, "", "READ", "FORMATTED", iostat);
   if (iostat != 0) {
     MSGPUT("INPUT FILE NOT FOUND: " + name);
+    noteRunError();
     MSGUSE(2);
     return;
   }
@@ -77,6 +79,7 @@ void openCommandFile(const std::string& name, int unit, std::string_view extensi
   OPNHDR(unit, "", name, ext, "OLD", iostat);
   if (iostat != 0) {
     MSGPUT("COMMAND INPUT FILE NOT FOUND: " + name + ext);
+    noteRunError();
     MSGUSE(2);
     return;
   }

@@ -14,7 +14,6 @@
 #include "frame/cmdin/state.h"
 #include "frame/messages/notixa.h"
 #include "frame/files/recfiles.h"
-#include "pending/pending.h"
 #include "platform/recio.h"
 
 namespace trevan {
@@ -62,7 +61,11 @@ void FLSLOG() {
     const int end = std::min(s.tokenEnd, kInputLineLength);
     const std::string_view logged = s.logLine.view().substr(0, static_cast<std::size_t>(end));
     if (ISTERM()) ECHLIN(logged);
-    if (journalUnit() >= 0) writeJournal(" " + std::string(logged));
+    if (journalUnit() >= 0) {
+      std::string line(1, ' ');
+      line.append(logged);
+      writeJournal(line);
+    }
     const int rest = std::max(s.logPos - end, 0);
     const std::string moved(s.logLine.view().substr(static_cast<std::size_t>(end),
                                                     static_cast<std::size_t>(rest)));
@@ -74,7 +77,7 @@ void FLSLOG() {
   if (journalUnit() >= 0) {
     for (const std::string& line : journalLines()) {
       std::string text(trimBlanks(line));
-      if (text.empty()) text = " ";
+      if (text.empty()) text.push_back(' ');
       if (!writeJournal(text)) break;
     }
   }

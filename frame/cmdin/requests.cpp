@@ -12,16 +12,20 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "frame/cmdin/abort_key.h"
 #include "frame/cmdin/help.h"
 #include "frame/cmdin/log.h"
+#include "frame/cmdin/pick_hooks.h"
 #include "frame/cmdin/state.h"
 #include "frame/messages/notixa.h"
 #include "frame/text/fields.h"
+#include "frame/start/outcome.h"
 #include "frame/start/utilor.h"
-#include "pending/pending.h"
 #include "platform/recio.h"
 
 namespace trevan {
@@ -115,7 +119,13 @@ bool valueRequest(std::string_view prompt, std::string_view echo, Help help, Acc
       done = true;
       break;
     }
-    if (tries >= s.maxTries) break;
+    if (tries >= s.maxTries) {
+      noteRequestGivenUp();
+      break;
+    }
+    // From a command file the illegal answer aborts the command: the
+    // request cannot be answered again.
+    if (!ISTERM()) noteRequestGivenUp();
     NEWTRY(1);
     echoIllegal(currentToken(), reason);
     ++tries;
@@ -135,10 +145,10 @@ void endCommand() {
 // Tells the picture menus of a text, integer or real request.
 void announceValue(std::string_view prompt, std::string_view echo, std::string_view kind) {
   const CmdInputState& s = cmdInput();
-  MNUPRM(prompt, "?", s.logLine.view().substr(0, static_cast<std::size_t>(
+  pickHooks().MNUPRM(prompt, "?", s.logLine.view().substr(0, static_cast<std::size_t>(
                                                      std::clamp(s.logPos, 0, kInputLineLength))));
-  if (s.showDefault == 0) MNUTXT(s.terminalUnit, "?", -1, kind);
-  else MNUTXT(s.terminalUnit, echo, 0, kind);
+  if (s.showDefault == 0) pickHooks().MNUTXT(s.terminalUnit, "?", -1, kind);
+  else pickHooks().MNUTXT(s.terminalUnit, echo, 0, kind);
 }
 
 // Reads a decimal number by the strict grammar: blanks, optional sign,
@@ -186,7 +196,7 @@ bool parseDecimal(std::string_view text, double& value) {
   if (i != n) return false;
   // A leading "." is not accepted by from_chars in every library: add a 0.
   std::size_t dot = number.find('.');
-  if (dot != std::string::npos && (dot == 0 || number[dot - 1] == '-')) number.insert(dot, "0");
+  if (dot != std::string::npos && (dot == 0 || number[dot - 1] == '-')) number.insert(dot, 1, '0');
   double v = 0.0;
   const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v,
                                          std::chars_format::general);
@@ -205,14 +215,14 @@ bool parseDecimal(std::string_view text, double& value) {
 void askInputSource() {
   CmdInputState& s = cmdInput();
   static constexpr std::string_view kChoices[] = {"INTERACTIVE-INPUT", "DO-NEXT-FROM-FILE"};
-  MNUPRM(">", " ", " ");
-  MNUALT(s.terminalUnit, kChoices, 17, 2, " ", -1, 0, 1);
+  pickHooks().MNUPRM(">", " ", " ");
+  pickHooks().MNUALT(s.terminalUnit, std::span<const std::string_view>(kChoices), 17, 2, " ", -1, 0, 1);
   WRTPRM(s.outputUnit, "> ");
   PaddedText line(kInputLineLength);
   int eof = 0;
   int iostat = 0;
   RDLINE(s.terminalUnit, line, eof, iostat);
-  MNUEND();
+  pickHooks().MNUEND();
   const int first = FRSNBL(line);
   const bool abort = first <= kInputLineLength && line[first - 1] == s.abortLineKey;
   if (eof != 0 || iostat != 0 || abort) {
@@ -345,8 +355,8 @@ void NXTCOM(int& index, std::string_view prompt, std::span<const std::string_vie
       s.commandCount = std::max(s.commandCount - 1, 0);
       if (s.commandCount == 0) askInputSource();
     }
-    MNUPRM("#", " ", " ");
-    MNUALT(s.terminalUnit, entries, static_cast<int>(kCommandWidth),
+    pickHooks().MNUPRM("#", " ", " ");
+    pickHooks().MNUALT(s.terminalUnit, entries, static_cast<int>(kCommandWidth),
            static_cast<int>(entries.size()), " ", -1, 0, 1);
     s.lineState = 2;
     FLSLOG();
@@ -398,7 +408,7 @@ void NXTCOM(int& index, std::string_view prompt, std::span<const std::string_vie
       break;
     }
     if (k > 0 && k == helpIndex) {
-      MNUEND();
+      pickHooks().MNUEND();
       if (CHKABT() == 0) HLPCMD();
       FLSLOG();
       continue;
@@ -408,6 +418,7 @@ void NXTCOM(int& index, std::string_view prompt, std::span<const std::string_vie
       FULLOG(entries[static_cast<std::size_t>(k - 1)]);
       break;
     }
+    if (!ISTERM()) noteRequestGivenUp();
     NEWTRY(1);
     echoIllegal(token, k == 0 ? "ILLEGAL COMMAND" : "NOT UNIQUE COMMAND");
     s.okFlag = 0;
@@ -415,7 +426,7 @@ void NXTCOM(int& index, std::string_view prompt, std::span<const std::string_vie
   }
   s.lineState = 0;
   s.showDefault = 1;
-  MNUEND();
+  pickHooks().MNUEND();
 }
 
 void NXTALT(int& index, int defaultIndex, std::string_view prompt,
@@ -430,9 +441,9 @@ void NXTALT(int& index, int defaultIndex, std::string_view prompt,
   const std::string echo =
       count > 0 ? std::string(entryOf(table, static_cast<std::size_t>(chosenDefault - 1), width))
                 : std::string();
-  MNUPRM(prompt, "?", s.logLine.view().substr(0, static_cast<std::size_t>(
+  pickHooks().MNUPRM(prompt, "?", s.logLine.view().substr(0, static_cast<std::size_t>(
                                                      std::clamp(s.logPos, 0, kInputLineLength))));
-  MNUALT(s.terminalUnit, table, width, count, PaddedText(80).view(),
+  pickHooks().MNUALT(s.terminalUnit, table, width, count, PaddedText(80).view(),
          s.showDefault == 0 ? -1 : chosenDefault, 0, 1);
   int chosen = 0;
   const bool done = valueRequest(
@@ -450,7 +461,7 @@ void NXTALT(int& index, int defaultIndex, std::string_view prompt,
         return k == 0 ? "ILLEGAL ALTERNATIVE" : "NOT UNIQUE ALTERNATIVE";
       },
       [&] { chosen = chosenDefault; });
-  MNUEND();
+  pickHooks().MNUEND();
   if (done) index = chosen;
   else endCommand();
 }
@@ -487,6 +498,12 @@ void NXTTXT(PaddedText& text, int& count, std::string_view defaultText, std::str
 }
 
 void NXTINT(int& value, int defaultValue, std::string_view prompt) {
+  NXTINT(value, defaultValue, prompt, std::numeric_limits<int>::min(),
+         std::numeric_limits<int>::max(), "");
+}
+
+void NXTINT(int& value, int defaultValue, std::string_view prompt, int lowest, int highest,
+            std::string_view outOfRange) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%24d", defaultValue);
   const std::string echo(buf);
@@ -499,6 +516,7 @@ void NXTINT(int& value, int defaultValue, std::string_view prompt) {
         if (status == -1) return "TOO LARGE <INTEGER>";
         if (status == -2) return "IS <REAL>, NOT <INTEGER>";
         if (status != 0) return "ILLEGAL <INTEGER>";
+        if (v < lowest || v > highest) return std::string(outOfRange);
         value = v;
         return "";
       },
@@ -532,7 +550,7 @@ int CHKABT() {
     ABTPOL();
   }
   int key = 0;
-  CheckAbortKey(key);
+  abortKeyHook().CheckAbortKey(key);
   if (key != 0) {
     s.okFlag = 0;
     MSGPUT("TERMINATED BY CONTROL-C OR <SHIFT><ESC>");

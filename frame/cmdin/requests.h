@@ -55,6 +55,11 @@ void NXTTXT(PaddedText& text, int& count, std::string_view defaultText, std::str
 
 // Asks for an integer with the default `defaultValue`.
 void NXTINT(int& value, int defaultValue, std::string_view prompt);
+// NXTINT whose answer must lie in `lowest` to `highest`: any other integer
+// is an illegal answer, refused with the reason `outOfRange` (the default
+// must lie in the range).
+void NXTINT(int& value, int defaultValue, std::string_view prompt, int lowest, int highest,
+            std::string_view outOfRange);
 
 // Asks for a real with the default `defaultValue`.
 void NXTREA(double& value, double defaultValue, std::string_view prompt);

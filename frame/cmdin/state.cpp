@@ -17,11 +17,12 @@
 
 #include "frame/cmdin/help.h"
 #include "frame/cmdin/log.h"
+#include "frame/cmdin/pick_hooks.h"
 #include "frame/messages/notixa.h"
 #include "frame/config/options.h"
 #include "frame/files/recfiles.h"
+#include "frame/start/outcome.h"
 #include "frame/text/fields.h"
-#include "pending/pending.h"
 #include "platform/recio.h"
 
 namespace trevan {
@@ -46,7 +47,7 @@ void flushJournalLines() {
   if (s.journalUnit >= 0) {
     for (const std::string& line : s.journalLines) {
       std::string text(trimBlanks(line));
-      if (text.empty()) text = " ";
+      if (text.empty()) text.push_back(' ');
       if (recio::write(s.journalUnit, text) != recio::kOk) break;
     }
   }
@@ -69,6 +70,7 @@ void readNewLine(std::string_view prompt, char& c, int& apostrophes, int& inText
   bool ready = false;
   while (!ready) {
     if (failures >= s.maxTries) {
+      noteRequestGivenUp();
       setInputLine(s.abortKey);
       s.gaveUp = 1;
       break;
@@ -79,6 +81,7 @@ void readNewLine(std::string_view prompt, char& c, int& apostrophes, int& inText
     RDLINE(s.currentUnit, line, eof, iostat);
     if (eof != 0) {
       if (ISTERM()) {
+        if (!s.commandRequest) noteInputEndedInCommand();
         ECHLIN("* TERMINATED BY END-OF-FILE OR CONTROL-Z");
         setInputLine(s.abortKey);
         s.gaveUp = 1;
@@ -93,6 +96,7 @@ void readNewLine(std::string_view prompt, char& c, int& apostrophes, int& inText
         } else {
           // A value is pending: the command is aborted here and the next
           // command request gives EXIT (forced exit at the terminal).
+          noteInputEndedInCommand();
           setInputLine(s.abortKey);
         }
         break;
@@ -170,7 +174,7 @@ void KORINI(int maxTries, int integerLimit, int terminalInputUnit, int outputUni
   s.integerLimit = static_cast<double>(integerLimit);
   s.maxTries = maxTries;
   s.terminalUnit = terminalInputUnit;
-  MNUUNI(terminalInputUnit);
+  pickHooks().MNUUNI(terminalInputUnit);
   s.outputUnit = outputUnit;
   SETTRM();
   s.journalUnit = -1;
@@ -207,7 +211,7 @@ void RDLINE(int unit, PaddedText& line, int& eof, int& iostat) {
   iostat = 0;
   int pick = 0;
   PaddedText got(kInputLineLength);
-  MNULIN(unit, got, pick);
+  pickHooks().MNULIN(unit, got, pick);
   if (pick == -1) {
     eof = 1;
     return;
@@ -492,16 +496,16 @@ void SETINP(int unit, int count) {
 void PCKSET(int flag) {
   CmdInputState& s = state;
   if (flag != 0) {
-    MNUMOD(1);
+    pickHooks().MNUMOD(1);
     s.okFlag = 0;
     s.promptWriting = 0;
   } else {
-    MNUMOD(2);
+    pickHooks().MNUMOD(2);
     s.promptWriting = 1;
   }
 }
 
-void ISPICK(int& flag) { MNUINQ(flag); }
+void ISPICK(int& flag) { pickHooks().MNUINQ(flag); }
 
 int journalUnit() { return state.journalUnit; }
 

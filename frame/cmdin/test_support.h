@@ -18,7 +18,7 @@
 #include "frame/messages/notixa.h"
 #include "frame/start/utilor.h"
 #include "platform/recio.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan::cmdin_test {
 

@@ -119,10 +119,24 @@ TEST_F(NamBufTest, APoolOf119TakesOneOfThreeAndSaysSo) {
   EXPECT_EQ(append("NEW", {"d"}), -1);
 }
 
-TEST_F(NamBufTest, PrintWritesEachEntryAfterOneBlankOnTheOutputUnit) {
+// Named buffers printed on an output unit of the utility module; the units
+// and the module are put back when the test ends.
+class NamBufPrintTest : public NamBufTest {
+ protected:
+  void SetUp() override {
+    NamBufTest::SetUp();
+    recio::reset();
+    resetUtilityModuleForTests();
+  }
+  void TearDown() override {
+    resetUtilityModuleForTests();
+    recio::reset();
+    NamBufTest::TearDown();
+  }
+};
+
+TEST_F(NamBufPrintTest, PrintWritesEachEntryAfterOneBlankOnTheOutputUnit) {
   testing::ScratchHome home;
-  recio::reset();
-  resetUtilityModuleForTests();
   int in = 5;
   int out = 41;
   STDUNT(1, in, out);
@@ -135,8 +149,6 @@ TEST_F(NamBufTest, PrintWritesEachEntryAfterOneBlankOnTheOutputUnit) {
   NAMBUF("PRINT", "CFGFIL", none, 0, count, status);
   recio::close(41);
   EXPECT_EQ(home.lines("printed.txt"), (std::vector<std::string>{" first", " "}));
-  resetUtilityModuleForTests();
-  recio::reset();
 }
 
 }  // namespace

@@ -429,7 +429,7 @@ int ParseArgs(std::span<const std::string> items) {
 int ParseCmdLine(std::string_view program, std::span<const std::string> argv) {
   if (!InitKnownArgs()) return -99;
   auto& s = state();
-  s.cmdLine = " ";
+  s.cmdLine.assign(1, ' ');
   for (const auto& item : argv) {
     s.cmdLine += ' ';
     s.cmdLine += item;
@@ -485,7 +485,8 @@ int ReadArgFile(std::string_view section) {
     }
     if (!used) continue;
 
-    const std::string options = rest.front() == '/' ? std::string(rest) : "/" + std::string(rest);
+    std::string options(rest.front() == '/' ? 0 : 1, '/');
+    options.append(rest);
     const int lineErrors = ParseArgString(options);
     if (lineErrors > 0) {
       errors += lineErrors;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan {
 namespace {

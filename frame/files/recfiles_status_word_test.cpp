@@ -8,7 +8,7 @@
 
 #include "frame/files/recfiles.h"
 #include "platform/recio.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan {
 namespace {

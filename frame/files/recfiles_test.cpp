@@ -12,7 +12,7 @@
 
 #include "platform/filecalls.h"
 #include "platform/recio.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan {
 namespace {

@@ -13,9 +13,9 @@
 #include <cstdio>
 
 #include "frame/files/recfiles.h"
+#include "frame/start/outcome.h"
 #include "frame/start/utilor.h"
 #include "frame/shell/shell.h"
-#include "pending/pending.h"
 #include "platform/recio.h"
 
 namespace trevan {
@@ -405,6 +405,8 @@ void MSGUSE(int isev) {
   int level = 0;
   int endCode = 0;
   messageSeverityLevel(isev, level, endCode);
+  // Class 2: a message at or above the error level.
+  if (endCode % 100 == 2 && s.count > 0) noteRunError();
   if (levelIsOn(level) && s.count > 0) {
     PaddedText first(kIssueLineWidth);
     const int blanks = std::max(s.nstars - level, 0);
@@ -462,7 +464,9 @@ void MSGLOG(std::string_view text) {
     const std::size_t lf = used.find('\n', from);
     const std::string_view piece =
         used.substr(from, lf == std::string_view::npos ? std::string_view::npos : lf - from);
-    (void)recio::write(s.logUnit, piece.empty() ? std::string("  ") : " " + std::string(piece));
+    std::string line(piece.empty() ? 2 : 1, ' ');
+    line.append(piece);
+    (void)recio::write(s.logUnit, line);
     if (lf == std::string_view::npos) break;
     from = lf + 1;
   }

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/start/outcome.h"
 #include "frame/start/utilor.h"
 #include "platform/recio.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan {
 namespace {
@@ -28,6 +29,7 @@ class MessageLibrary : public ::testing::Test {
     recio::reset();
     resetMessageLibraryForTests();
     resetUtilityModuleForTests();
+    resetRunOutcomeForTests();
     ASSERT_EQ(recio::open(kLogUnit, dir_ + "/log.txt", recio::Disposition::New,
                           recio::Form::Formatted),
               0);
@@ -46,6 +48,7 @@ class MessageLibrary : public ::testing::Test {
     recio::reset();
     resetMessageLibraryForTests();
     resetUtilityModuleForTests();
+    resetRunOutcomeForTests();
   }
   std::vector<std::string> log() {
     recio::flush(kLogUnit);
@@ -388,6 +391,18 @@ TEST_F(MessageLibrary, WithoutMessageWindowLinesAlsoGoToStandardOutput) {
   const std::size_t first = out.find("ONCE");
   EXPECT_TRUE(first == std::string::npos || out.find("ONCE", first + 1) == std::string::npos)
       << out;
+}
+
+TEST_F(MessageLibrary, OnlyErrorClassMessagesMakeTheRunFail) {
+  for (const int severity : {-1, 0, 1, 2, 3}) {
+    MSGPUT("NOT AN ERROR");
+    MSGUSE(severity);
+  }
+  EXPECT_EQ(normalExitCode(), 0);
+  MSGPUT("AN ERROR");
+  MSGUSE(4);  // the error level
+  EXPECT_EQ(runOutcome().errors, 1);
+  EXPECT_EQ(normalExitCode(), kFailedRunExitCode);
 }
 
 TEST_F(MessageLibrary, StartCorrectsIncompatibleSettings) {

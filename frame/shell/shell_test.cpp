@@ -18,8 +18,8 @@
 #include "frame/testing/scratch.h"
 #include "frame/testing/versions.h"
 #include "platform/spool.h"
-#include "platform/test_files.h"
 #include "platform/testing/postscript.h"
+#include "platform/testing/test_files.h"
 #include "platform/winsys_memory.h"
 
 namespace trevan {
@@ -548,7 +548,7 @@ class HardcopyTest : public ::testing::Test {
 };
 
 TEST_F(HardcopyTest, PagesHoldSixtyFourLinesEach) {
-  if (testing::ghostscriptMissing()) GTEST_SKIP() << "no ghostscript";
+  if (testing::ghostscriptMissing()) return;
   printer("Office,PostScript,FILE:" + home_.path() + "/out.ps");
   TextWindow tw;
   tw.name = "Print";
@@ -582,7 +582,7 @@ TEST_F(HardcopyTest, PagesHoldSixtyFourLinesEach) {
 }
 
 TEST_F(HardcopyTest, LatinOneTextKeepsItsCharacters) {
-  if (testing::ghostscriptMissing()) GTEST_SKIP() << "no ghostscript";
+  if (testing::ghostscriptMissing()) return;
   int pages = 0;
   const std::string ps = HardcopyPostScript("Hardcopy", "a(b)c\\d\xe6\r\n", pages);
   EXPECT_EQ(pages, 1);
@@ -639,7 +639,24 @@ TEST_F(HardcopyTest, WithoutAProfileEntryTheSpoolersDefaultDestinationPrints) {
   EXPECT_EQ(jobs[1].printer, "Laser");
 }
 
-TEST_F(HardcopyTest, PrintSelectedHandsTheSelectionToTheSpooler) {
+// A hardcopy test that starts the window shell with a display in memory and
+// a stand-in spooler; all of it is put back when the test ends.
+class ShellHardcopyTest : public HardcopyTest {
+ protected:
+  void SetUp() override {
+    winsys::resetWindowSystemForTests();
+    resetShellForTests();
+    resetOptionsForTests();
+  }
+  void TearDown() override {
+    spool::setSpoolerForTests("");
+    resetShellForTests();
+    winsys::resetWindowSystemForTests();
+    resetOptionsForTests();
+  }
+};
+
+TEST_F(ShellHardcopyTest, PrintSelectedHandsTheSelectionToTheSpooler) {
   // A stand-in spooler that records its arguments and the file it was given.
   const std::string script = home_.path() + "/fake-lp";
   home_.write("fake-lp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + home_.path() +
@@ -648,9 +665,6 @@ TEST_F(HardcopyTest, PrintSelectedHandsTheSelectionToTheSpooler) {
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   spool::setSpoolerForTests(script);
   printer("Office Laser,PostScript,usb0");
-  winsys::resetWindowSystemForTests();
-  resetShellForTests();
-  resetOptionsForTests();
   auto d = std::make_unique<MemoryDisplay>(true);
   winsys::useDisplayForTests(std::move(d));
   ShellStart(0, "TREVAN", "/INTERFACE=LINE", 0);
@@ -665,16 +679,11 @@ TEST_F(HardcopyTest, PrintSelectedHandsTheSelectionToTheSpooler) {
   EXPECT_EQ(*args, "-d\nOffice Laser\n-t\nPrint\n--\n" +
                        args->substr(args->find("--\n") + 3));
   ASSERT_TRUE(home_.read("spooled.ps").has_value());
-  if (!testing::ghostscriptMissing()) {
-    const std::optional<std::string> text =
-        testing::postscriptText(home_.path() + "/spooled.ps");
-    ASSERT_TRUE(text.has_value());
-    EXPECT_NE(text->find("first line"), std::string::npos);
-    EXPECT_EQ(text->find("second line"), std::string::npos);
-  }
-  resetShellForTests();
-  winsys::resetWindowSystemForTests();
-  resetOptionsForTests();
+  if (testing::ghostscriptMissing()) return;
+  const std::optional<std::string> text = testing::postscriptText(home_.path() + "/spooled.ps");
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("first line"), std::string::npos);
+  EXPECT_EQ(text->find("second line"), std::string::npos);
 }
 
 }  // namespace

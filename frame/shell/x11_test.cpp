@@ -16,10 +16,10 @@
 #include "frame/config/options.h"
 #include "frame/shell/shell.h"
 #include "frame/testing/versions.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 #include "platform/testing/x11_probe.h"
+#include "platform/testing/xvfb.h"
 #include "platform/winsys.h"
-#include "platform/xvfb_test_support.h"
 
 namespace trevan {
 namespace {
@@ -36,11 +36,8 @@ class ShellX11Test : public ::testing::Test {
   void SetUp() override {
     resetAll();
     server_ = std::make_unique<testing::Xvfb>();
-    if (testing::xvfbMissing(server_.get())) GTEST_SKIP() << "no Xvfb";
-    if (!testing::onPath("xwd")) {
-      if (const char* ci = std::getenv("CI"); ci && *ci) ADD_FAILURE() << "xwd is not installed";
-      GTEST_SKIP() << "xwd is not installed";
-    }
+    if (testing::xvfbMissing(server_.get())) return;
+    if (!testing::onPath("xwd")) return testing::skipForMissing("xwd is not installed");
   }
   void TearDown() override {
     resetAll();

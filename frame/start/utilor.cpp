@@ -13,7 +13,6 @@
 #include "frame/messages/msglog.h"
 #include "frame/config/namval.h"
 #include "frame/files/recfiles.h"
-#include "pending/pending.h"
 #include "platform/recio.h"
 
 namespace trevan {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/recio.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan {
 namespace {
@@ -170,7 +170,7 @@ TEST_F(UtilityOutput, WindupAndWalkWriteTheirReports) {
       "        ",
       "        ",
       " %PROGRAM WALKBACK BY UTILOR:WALK:",
-      " " + std::string(33, '_'),
+      std::string(1, ' ').append(33, '_'),
       "        ",
       " %NOT IMPLEMENTED",
   };

@@ -20,7 +20,7 @@
 #include "platform/profile.h"
 #include "platform/recio.h"
 #include "platform/sysinfo.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan::testing {
 

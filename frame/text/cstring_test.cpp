@@ -247,9 +247,11 @@ TEST(StraktCString, NaturalSortOrdersAnyCount) {
   EXPECT_EQ(list, expected);
 
   std::vector<CString> many;
-  for (int i = 40; i >= 1; --i) many.emplace_back("n" + std::to_string(i));
+  // Names built by appending (GCC 12 warns falsely on "n" + std::string).
+  const auto name = [](int i) { return std::string(1, 'n').append(std::to_string(i)); };
+  for (int i = 40; i >= 1; --i) many.emplace_back(name(i));
   ListNaturalSort(many);
-  for (int i = 0; i < 40; ++i) EXPECT_EQ(many[static_cast<std::size_t>(i)], "n" + std::to_string(i + 1));
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(many[static_cast<std::size_t>(i)], name(i + 1));
 
   std::vector<CString> one = {"x"};
   ListNaturalSort(one);

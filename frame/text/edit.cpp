@@ -36,10 +36,12 @@ bool hasNonzeroDigit(std::string_view text) {
 // Fits sign + body into width characters, right-justified; an optional leading "0"
 // before the point is dropped when space is short; stars when it still does not fit.
 std::string fitField(bool negative, std::string body, int width) {
-  std::string text = (negative ? "-" : "") + body;
+  std::string text(negative ? 1 : 0, '-');
+  text.append(body);
   if (static_cast<int>(text.size()) > width && body.size() >= 2 && body[0] == '0' &&
       body[1] == '.') {
-    text = (negative ? "-" : "") + body.substr(1);
+    text.assign(negative ? 1 : 0, '-');
+    text.append(body, 1);
   }
   if (static_cast<int>(text.size()) > width) return stars(width);
   return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;

@@ -246,7 +246,8 @@ CString DateText(int day, int month, int year) {
   static constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   if (day < 1 || day > 31 || month < 1 || month > 12 || year <= 0) return std::nullopt;
-  std::string out = (day < 10 ? "0" : "") + std::to_string(day);
+  std::string out(day < 10 ? 1 : 0, '0');
+  out += std::to_string(day);
   out += '-';
   out += kMonths[month - 1];
   out += '-';

@@ -6,6 +6,12 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/testing/test_files.h"
+#include "platform/testing/tools.h"
 
 namespace trevan {
 namespace {
@@ -37,16 +43,45 @@ TEST(StraktNumbers, TextToDoubleAcceptsOnlyPlainDecimalNumbers) {
   EXPECT_EQ(TextToDouble(nullptr, value), 0);
 }
 
+// Puts the process's LC_NUMERIC back when it goes.
+class NumericLocale {
+ public:
+  NumericLocale() {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    saved_ = old ? old : "C";
+  }
+  ~NumericLocale() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+  NumericLocale(const NumericLocale&) = delete;
+  NumericLocale& operator=(const NumericLocale&) = delete;
+
+  // Switches LC_NUMERIC to a locale whose decimal mark is a comma: an
+  // installed one, else one built with localedef into `dir` (through
+  // LOCPATH, kept in `locpath`). Whether that worked.
+  bool useCommaDecimal(const testing::TempDir& dir, std::optional<testing::EnvSetting>& locpath) {
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) return true;
+    if (!dir.made()) return false;
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + dir.file("de_DE.UTF-8") +
+                                "' > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    locpath.emplace("LOCPATH", dir.path());
+    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  }
+
+ private:
+  std::string saved_;  // LC_NUMERIC before the test
+};
+
 TEST(StraktNumbers, TextToDoubleIgnoresTheProcessLocale) {
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = old ? old : "C";
-  const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
-                        std::setlocale(LC_NUMERIC, "da_DK.UTF-8") != nullptr;
+  testing::TempDir dir{"trevan-locale"};
+  std::optional<testing::EnvSetting> locpath;
+  NumericLocale numeric;
+  if (!numeric.useCommaDecimal(dir, locpath))
+    return testing::skipForMissing("no comma-decimal locale: localedef or the de_DE sources missing");
+  ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
   double value = 0.0;
   EXPECT_EQ(TextToDouble("1.25", value), 1);
   EXPECT_DOUBLE_EQ(value, 1.25);
-  std::setlocale(LC_NUMERIC, saved.c_str());
-  if (!switched) GTEST_SKIP() << "no comma-decimal locale installed";
+  EXPECT_EQ(TextToDouble("1,25", value), 0);
 }
 
 TEST(StraktNumbers, TextToDoubleLimits) {

@@ -14,7 +14,7 @@
 #include "graphics/core/devices.h"
 #include "graphics/core/entry.h"
 #include "platform/sysinfo.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan {
 namespace {

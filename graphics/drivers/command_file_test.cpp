@@ -24,7 +24,7 @@
 #include "graphics/testing/core_fixture.h"
 #include "platform/filecalls.h"
 #include "platform/recio.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan {
 namespace {

@@ -1,8 +1,10 @@
 # The stroke fonts: fontgen (a host program built here) turns font0.txt,
 # national.txt and the Hershey font files of hershey-fonts-data into the
 # font tables at build time; nothing generated is kept in the repository.
-# The tables and the routines that read them form trevan_fonts. fontproof
-# draws every font's code chart and national positions with CHARC into PNGs.
+# The tables join the graphics layer's library (the routines that read them,
+# strokes.cpp, are in it by the layer's glob), whose character code draws
+# with them. fontproof draws every font's code chart and national positions
+# with CHARC into PNGs.
 
 set(TREVAN_HERSHEY_DIR /usr/share/hershey-fonts CACHE PATH
     "Folder of the Hershey .jhf font files (Debian package hershey-fonts-data)")
@@ -29,16 +31,14 @@ add_custom_command(
   COMMENT "Generating the stroke-font tables"
   VERBATIM)
 
-add_library(trevan_fonts STATIC ${trevan_fonts_tables} ${trevan_fonts_dir}/strokes.cpp)
-target_include_directories(trevan_fonts PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(trevan_all INTERFACE trevan_fonts)
-# The character code of the graphics core draws with the stroke fonts.
-target_link_libraries(trevan_graphics_core PUBLIC trevan_fonts)
+target_sources(trevan_graphics PRIVATE ${trevan_fonts_tables})
 
-trevan_tests(graphics_fonts_tests graphics/fonts trevan_fonts)
-add_dependencies(graphics_fonts_tests fontgen)
+# The graphics tests run fontgen on faulty sources.
+if(TARGET graphics_tests)
+  add_dependencies(graphics_tests fontgen)
+endif()
 
 # fontproof draws through the graphics system onto the screen driver's
 # in-memory windows.
 add_executable(fontproof ${trevan_fonts_dir}/fontproof_main.cpp)
-target_link_libraries(fontproof PRIVATE trevan_all)
+target_link_libraries(fontproof PRIVATE trevan_graphics)

@@ -21,7 +21,7 @@
 #include "graphics/core/entry.h"
 #include "graphics/testing/recording_driver.h"
 #include "platform/recio.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan::testing {
 

@@ -23,7 +23,7 @@
 #include "picture/devices/devices.h"
 #include "picture/views/views.h"
 #include "platform/recio.h"
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace trevan::testing {
 

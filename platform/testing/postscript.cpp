@@ -6,11 +6,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <vector>
 
-#include "platform/test_files.h"
-#include "platform/xvfb_test_support.h"
+#include "platform/testing/test_files.h"
+#include "platform/testing/tools.h"
 
 extern char** environ;
 
@@ -41,8 +40,7 @@ bool runGhostscript(std::vector<std::string> args) {
 
 bool ghostscriptMissing() {
   if (onPath("gs")) return false;
-  const char* ci = std::getenv("CI");
-  if (ci && *ci) ADD_FAILURE() << "ghostscript is not installed (tests of printing must run under CI)";
+  skipForMissing("ghostscript is not installed");
   return true;
 }
 

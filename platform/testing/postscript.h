@@ -7,9 +7,8 @@
 
 namespace trevan::testing {
 
-// Whether ghostscript cannot be run; then, when CI is set, the test is also
-// marked failed, since there it must never be skipped. The caller skips
-// when this is true.
+// Whether ghostscript cannot be run; then the test is ended through
+// skipForMissing (skipped, or failed when CI is set) and the caller returns.
 bool ghostscriptMissing();
 
 // The text ghostscript finds on page `page` (from 1) of the PostScript file

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/winsys.h"
-#include "platform/xvfb_test_support.h"
+#include "platform/testing/xvfb.h"
 
 namespace trevan::testing {
 
@@ -68,8 +68,8 @@ class XProbe {
 };
 
 // Whether a test of X windows cannot run (no Xvfb installed, or it did not
-// start); then, when CI is set, the test is also marked failed, since there
-// it must never be skipped. The caller skips when this is true.
+// start); then the test is ended through skipForMissing (skipped, or failed
+// when CI is set) and the caller returns.
 bool xvfbMissing(const Xvfb* server);
 
 // The pixels where a screenshot and a window's surface differ (at most 10,

@@ -27,8 +27,8 @@
 #include "graphics/drivers/screen/window_table.h"
 #include "graphics/testing/core_fixture.h"
 #include "platform/testing/x11_probe.h"
+#include "platform/testing/xvfb.h"
 #include "platform/winsys.h"
-#include "platform/xvfb_test_support.h"
 
 namespace trevan {
 namespace {
@@ -85,7 +85,7 @@ class ScreenInputX11 : public testing::GraphicsCoreTest {
     resetScreenDriverForTests();
     winsys::resetWindowSystemForTests();
     server_ = std::make_unique<testing::Xvfb>();
-    if (testing::xvfbMissing(server_.get())) GTEST_SKIP() << "no Xvfb";
+    if (testing::xvfbMissing(server_.get())) return;
     std::unique_ptr<winsys::Display> x = winsys::openX11Display();
     ASSERT_NE(x, nullptr);
     display_ = x.get();

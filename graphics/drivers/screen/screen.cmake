@@ -1,3 +1,3 @@
-# The window-screen driver draws with cairo: the drivers' library gets the
-# platform layer's cairo and fontconfig.
-target_link_libraries(trevan_graphics_drivers PUBLIC PkgConfig::TREVAN_CAIRO)
+# The window-screen driver draws with cairo itself: the graphics layer's
+# library links the platform layer's cairo and fontconfig directly.
+target_link_libraries(trevan_graphics PUBLIC PkgConfig::TREVAN_CAIRO)

@@ -3,7 +3,7 @@
 //
 // The server is started with -displayfd, so it picks a free display itself
 // and tells us which; it is stopped when the test ends. Tests skip when
-// Xvfb is not installed. Xlib and fontconfig keep caches for the life of
+// Xvfb is not installed, and fail then under CI (tools.h). Xlib and fontconfig keep caches for the life of
 // the process, which the leak checker would report; those libraries' own
 // allocations are left out of its report.
 #pragma once
@@ -23,7 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_files.h"
+#include "platform/testing/test_files.h"
+#include "platform/testing/tools.h"
 
 extern char** environ;
 
@@ -37,21 +38,6 @@ extern "C" __attribute__((used)) inline const char* __lsan_default_suppressions(
 }
 
 namespace trevan::testing {
-
-// Whether a program can be found on PATH.
-inline bool onPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const std::string candidate = dirs.substr(start, end - start) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
 
 // Writes the suppressions to `file` and hands them to the leak checker of
 // programs started from now on (through LSAN_OPTIONS).
