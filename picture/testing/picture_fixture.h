@@ -21,6 +21,7 @@
 #include "graphics/testing/core_fixture.h"
 #include "picture/colours/colours.h"
 #include "picture/devices/devices.h"
+#include "picture/pick_hooks/pick_hooks.h"
 #include "picture/views/views.h"
 #include "platform/recio.h"
 #include "platform/testing/test_files.h"
@@ -92,7 +93,8 @@ class PictureTest : public GraphicsCoreTest {
   static void resetPictureLibrary() {
     resetNamedColoursForTests();
     resetColourCodeTableForTests();
-    resetPictureDeviceSlotsForTests();
+    resetPictureDevicesForTests();
+    resetPickStateForTests();
     resetViewState();
   }
 
