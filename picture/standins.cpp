@@ -10,7 +10,6 @@
 #include "frame/text/padded_text.h"
 #include "picture/buttons/buttons.h"
 #include "picture/menu_draw/menu_draw.h"
-#include "picture/menu_loop/menu_loop.h"
 
 namespace trevan {
 
@@ -76,8 +75,5 @@ void MNUCSZPicture(float) {}
 std::string literalText(std::string_view text) { return std::string(text); }
 void resetMenuDrawForTests() {}
 
-void MNULIN(int, PaddedText&, int& status) { status = 0; }
-void resetMenuLoop() {}
-void forgetPickedItems() {}
 
 }  // namespace trevan

@@ -1,0 +1,443 @@
+// Tests of the picture-menu event loop on the in-memory display: the menu
+// switched on as the program does it, a request stored by the hooks, the
+// user's keys, clicks and window actions scripted, and MNULIN's line and
+// status checked.
+#include "picture/menu_loop/menu_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/callout/invokr.h"
+#include "frame/config/options.h"
+#include "graphics/core/devices.h"
+#include "graphics/core/devwindows.h"
+#include "graphics/core/segroutines.h"
+#include "graphics/core/transform.h"
+#include "graphics/drivers/screen/screen_driver.h"
+#include "graphics/drivers/screen/window_table.h"
+#include "picture/buttons/buttons.h"
+#include "picture/devices/windows.h"
+#include "picture/menu_draw/menu_draw.h"
+#include "picture/pick_hooks/pick_hooks.h"
+#include "picture/testing/menu_definitions.h"
+#include "picture/testing/menu_user.h"
+#include "picture/testing/picture_fixture.h"
+#include "platform/winsys_memory.h"
+
+namespace trevan {
+namespace {
+
+using testing::MenuUser;
+
+// The terminal unit.
+constexpr int kUnit = 5;
+// The commands of the program, as its command table has them.
+constexpr std::array<std::string_view, 4> kCommands{"MERGE", "COPY", "EXIT", "HELP"};
+
+// What one call gave.
+struct Answer {
+  std::string line;  // the line, padding included
+  int status = -99;  // the status
+};
+
+class MenuLoopTest : public testing::PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    resetOptionsForTests();
+    auto memory = std::make_unique<winsys::MemoryDisplay>();
+    display = memory.get();
+    winsys::useDisplayForTests(std::move(memory));
+    user.emplace(*display);
+    resetScreenDriverForTests();
+    resetMenuLoopForTests();
+    resetButtonsForTests();
+    resetMenuDrawForTests();
+    MNUUNI(kUnit);
+    MNUPRG("TREVAN", "5.4-09");
+    const std::array<float, 3> eye{0.5F, -1.0F, 0.5F};
+    const std::array<int, 25> integers{8, 19, 11, 17, 19, 19, 2, 11, 8, 5, 5, 5};
+    std::array<int, 10> options;
+    options.fill(1);
+    const std::array<float, 25> reals{4.0F, 7.5F, 20.0F, 10.0F, 4.0F, 10.0F, 0.0F, 4.0F};
+    MNUINI(72, eye, integers, options, 3, reals, 1);
+    MNUMOD(1);
+    commandRequest();
+  }
+  void TearDown() override {
+    resetMenuLoopForTests();
+    resetButtonsForTests();
+    resetMenuDrawForTests();
+    resetScreenDriverForTests();
+    winsys::resetWindowSystemForTests();
+    resetOptionsForTests();
+    PictureTest::TearDown();
+  }
+
+  // A command request of the program's four commands, sorted.
+  static void commandRequest() {
+    MNUPRM("#", " ", " ");
+    MNUALT(kUnit, kCommands, 60, static_cast<int>(kCommands.size()), " ", -1, 0, 1);
+  }
+  // A value request of `kind` with `value` offered as its default.
+  static void valueRequest(std::string_view prompt, std::string_view kind,
+                           std::string_view value = "?", int defaultFlag = -1) {
+    MNUPRM(prompt, "?", "MERGE");
+    MNUTXT(kUnit, value, defaultFlag, kind);
+  }
+  // One call of MNULIN.
+  static Answer call() {
+    PaddedText line(kMenuLineLength);
+    line.assign("previous");
+    Answer a;
+    MNULIN(kUnit, line, a.status);
+    a.line = line.str();
+    return a;
+  }
+  // `text` padded to the line's length.
+  static std::string padded(std::string_view text) {
+    return PaddedText(text, kMenuLineLength).str();
+  }
+  // Whether nothing scripted is left (the call took every event).
+  bool allTaken() const { return display->scriptedLeft() == 0; }
+
+  winsys::MemoryDisplay* display = nullptr;  // owned by the window-system layer
+  std::optional<MenuUser> user;               // scripts the user's actions
+};
+
+// ---- Typed lines -----------------------------------------------------------------
+
+TEST_F(MenuLoopTest, TypedLineEndsWithEnter) {
+  user->type("MERGE");
+  user->enter();
+  const Answer merge = call();
+  EXPECT_EQ(merge.line, padded("MERGE"));
+  EXPECT_EQ(merge.status, 1);
+  EXPECT_EQ(menuLoop().editLength, 5);
+
+  user->enter();
+  const Answer empty = call();
+  EXPECT_EQ(empty.line, padded(""));
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(menuLoop().editLength, 0);
+}
+
+TEST_F(MenuLoopTest, BackspaceAndTab) {
+  user->type("AB");
+  user->key(8);
+  user->enter();
+  EXPECT_EQ(call().line, padded("A"));
+  // A TAB is a blank, and a leading blank is kept.
+  user->key(9);
+  user->type("X");
+  user->enter();
+  EXPECT_EQ(call().line, padded(" X"));
+  // Delete removes like backspace; a line feed is ignored.
+  user->type("CD");
+  user->key(127);
+  user->key(10);
+  user->type("E");
+  user->enter();
+  EXPECT_EQ(call().line, padded("CE"));
+}
+
+TEST_F(MenuLoopTest, EmptiedOrClearedEntryRedrawsTheRequestAndWaits) {
+  // "A", backspace: the entry is empty again, the request is drawn anew;
+  // "A", "B", Ctrl+C clears it; the call still waits, and takes "Z" Enter.
+  user->type("A");
+  user->key(8);
+  user->type("AB");
+  user->key(3, winsys::kControl);
+  user->type("Z");
+  user->enter();
+  const Answer a = call();
+  EXPECT_EQ(a.line, padded("Z"));
+  EXPECT_EQ(a.status, 1);
+  EXPECT_TRUE(allTaken());
+}
+
+TEST_F(MenuLoopTest, ControlCFirstGivesUp) {
+  user->key(3, winsys::kControl);
+  const Answer a = call();
+  EXPECT_EQ(a.line, padded(".."));
+  EXPECT_EQ(a.status, 1);
+}
+
+TEST_F(MenuLoopTest, LineStopsAtItsEndAndNonAsciiIsIgnored) {
+  user->type(std::string(600, 'x'));
+  user->enter();
+  const Answer a = call();
+  EXPECT_EQ(a.line, std::string(kMenuLineLength, 'x'));
+  EXPECT_EQ(a.status, 1);
+  EXPECT_EQ(menuLoop().editLength, kMenuLineLength);
+
+  // An e with acute accent (Latin-1 233) is no i; the control character
+  // Ctrl+A inside an entry reaches no file name.
+  user->key(233);
+  user->type("a");
+  user->key(1);
+  user->key(233);
+  user->type("b");
+  user->enter();
+  EXPECT_EQ(call().line, padded("ab"));
+}
+
+// ---- Window events -------------------------------------------------------------------
+
+TEST_F(MenuLoopTest, CloseReturnsMinusOneWaitingOrTyping) {
+  user->close();
+  EXPECT_EQ(call().status, -1);
+  // The window stays closing: a new request sees the close at once.
+  commandRequest();
+  user->type("ME");
+  EXPECT_EQ(call().status, -1);
+}
+
+TEST_F(MenuLoopTest, CloseWhileTypingReturnsMinusOne) {
+  user->type("ME");
+  user->close();
+  EXPECT_EQ(call().status, -1);
+}
+
+TEST_F(MenuLoopTest, ResizeWhileTypingLaysOutOnceAndKeepsTheText) {
+  const WindowExtent before = pictureWindowTable().at(5).extent;
+  user->type("ME");
+  user->resize(700, 500);
+  user->type("RGE");
+  user->enter();
+  const Answer a = call();
+  EXPECT_EQ(a.line, padded("MERGE"));
+  EXPECT_EQ(a.status, 1);
+  // The menu windows follow the new size: the word list ends at the right
+  // edge, the picture area is as high as the window less the strip.
+  const PictureWindowTable& t = pictureWindowTable();
+  EXPECT_NE(t.at(5).extent, before);
+  EXPECT_EQ(t.at(5).extent.xHigh, 699);
+  EXPECT_EQ(t.at(3).extent.yHigh, 499);
+  EXPECT_EQ(display->windowRect(testing::deviceWindowHandle(5)).right, 699);
+}
+
+TEST_F(MenuLoopTest, PointerMovesOutsideThePictureAreaChangeNothing) {
+  for (int k : {2, 4, 5, 6, 7}) user->move(k, 0.3, 0.6);
+  user->type("A");
+  user->enter();
+  EXPECT_EQ(call().line, padded("A"));
+  EXPECT_EQ(menuLoop().hover, 0);
+  EXPECT_EQ(menuLoop().hitTable, 0);
+}
+
+// ---- Picks -------------------------------------------------------------------------------
+
+TEST_F(MenuLoopTest, PickedWordIsReturnedPadded) {
+  // Sorted: COPY, HELP, MERGE, EXIT.
+  user->pickRow(5, 3);
+  const Answer a = call();
+  EXPECT_EQ(a.line, padded("MERGE"));
+  EXPECT_EQ(a.status, 1);
+  commandRequest();
+  user->pickRow(5, 1);
+  EXPECT_EQ(call().line, padded("COPY"));
+}
+
+TEST_F(MenuLoopTest, PickOfNothingOrOfAButtonWithoutActionGoesOnWaiting) {
+  testing::defineButton(kTypeButton, 4050, "Test");
+  // Below the words, on the button without action, on the "View:" header.
+  user->pickBelow(5);
+  user->pickRow(6, 2);
+  user->pickRow(6, 1);
+  user->type("A");
+  user->enter();
+  const Answer a = call();
+  EXPECT_EQ(a.line, padded("A"));
+  EXPECT_EQ(a.status, 1);
+  EXPECT_TRUE(allTaken());
+}
+
+TEST_F(MenuLoopTest, PickWhileTypingTakesTheWord) {
+  user->type("CO");
+  user->pickRow(5, 4);
+  EXPECT_EQ(call().line, padded("EXIT"));
+}
+
+TEST_F(MenuLoopTest, NotAnsweringLeavesTheLine) {
+  PaddedText line(kMenuLineLength);
+  line.assign("kept");
+  int status = -99;
+  MNULIN(6, line, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(line.trimmed(), "kept");
+  MNUMOD(0);
+  MNULIN(kUnit, line, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(line.trimmed(), "kept");
+}
+
+TEST_F(MenuLoopTest, QueuedLinesComeFirst) {
+  MenuLoopState& s = menuLoop();
+  s.queued = {"FIRST", "SECOND"};
+  s.queueRead = 1;
+  EXPECT_EQ(call().line, padded("FIRST"));
+  EXPECT_EQ(call().line, padded("SECOND"));
+  user->type("T");
+  user->enter();
+  EXPECT_EQ(call().line, padded("T"));
+}
+
+// ---- Learned buttons ----------------------------------------------------------------
+
+TEST_F(MenuLoopTest, LearnedButtonOfThreeLinesReplaysThemOneACall) {
+  const std::vector<PaddedText> lines{PaddedText("COPY a b", 80), PaddedText("1 -5 YES", 80),
+                                      PaddedText("EXIT", 80)};
+  ASSERT_TRUE(MNUADD("Three", lines, 3));
+  // Window 6: "View:", then the learned button on row 2.
+  user->pickRow(6, 2);
+  const Answer first = call();
+  EXPECT_EQ(first.line, padded("COPY a b"));
+  EXPECT_EQ(first.status, 1);
+  const Answer second = call();
+  EXPECT_EQ(second.line, padded("1 -5 YES"));
+  EXPECT_EQ(second.status, 1);
+  const Answer third = call();
+  EXPECT_EQ(third.line, padded("EXIT"));
+  EXPECT_EQ(third.status, 1);
+  EXPECT_EQ(menuLoop().replay, 0);
+  EXPECT_TRUE(allTaken());
+}
+
+TEST_F(MenuLoopTest, LearnRecordsPicksAndTypedAnswersAndReplaysThemWhole) {
+  const int learn = testing::defineButton(kTypeButton, kCodeLearn, "Learn");
+  ASSERT_EQ(learn, 1);
+  // Window 6: "View:", separator, "Misc:", Learn on row 3.
+  user->pickRow(6, 3);
+  user->type("Mine");
+  user->enter();
+  user->pickRow(5, 1);  // COPY
+  Answer a = call();
+  EXPECT_EQ(a.line, padded("COPY"));
+  EXPECT_EQ(menuLoop().learning, 1);
+  EXPECT_EQ(buttonTable().at(learn).type, -kTypeButton);
+  // Answers: a long prefix, so that the picked word lands at column 75.
+  const std::string prefix(68, 'p');
+  valueRequest("First prefix", "Text");
+  user->type(prefix);
+  user->enter();
+  EXPECT_EQ(call().line, padded(prefix));
+  MNUPRM("Format", "?", "COPY");
+  const std::array<std::string_view, 2> formats{"UNFORMATTED", "FORMATTED"};
+  MNUALT(kUnit, formats, 11, 2, " ", 1, 0, 1);
+  user->pickRow(5, 1);  // sorted: FORMATTED, UNFORMATTED
+  EXPECT_EQ(call().line, padded("FORMATTED"));
+  valueRequest("Offset", "Integer");
+  user->type("-5");
+  user->enter();
+  EXPECT_EQ(call().line, padded("-5"));
+  // Ending Learn on the next command request adds the learned button.
+  commandRequest();
+  user->pickRow(6, 3);
+  user->pickRow(6, 4);  // the new learned button
+  a = call();
+  ASSERT_EQ(buttonTable().count, 2);
+  EXPECT_EQ(buttonTable().at(2).code, kCodeLearnedButton);
+  EXPECT_EQ(buttonTable().at(2).label.trimmed(), "Mine");
+  EXPECT_EQ(buttonTable().at(learn).type, kTypeButton);
+  EXPECT_EQ(menuLoop().learning, 0);
+  // The replay: the command with its first answer, then the rest whole.
+  EXPECT_EQ(a.line, padded("COPY " + prefix));
+  EXPECT_EQ(call().line, padded("FORMATTED -5"));
+  EXPECT_EQ(buttonTable().at(2).lineCount, 2);
+}
+
+TEST_F(MenuLoopTest, LearnWithoutNameOrLinesAddsNothing) {
+  testing::defineButton(kTypeButton, kCodeLearn, "Learn");
+  // Cancelled with Ctrl+C: no recording.
+  user->pickRow(6, 3);
+  user->type("X");
+  user->key(3);
+  user->type("A");
+  user->enter();
+  EXPECT_EQ(call().line, padded("A"));
+  EXPECT_EQ(menuLoop().learning, 0);
+  // Started and ended at once: no button.
+  commandRequest();
+  user->pickRow(6, 3);
+  user->enter();
+  user->pickRow(6, 3);
+  user->type("B");
+  user->enter();
+  EXPECT_EQ(call().line, padded("B"));
+  EXPECT_EQ(buttonTable().count, 1);
+}
+
+// ---- Items of the picture area -------------------------------------------------------
+
+// Draws two items of Select item 1 at the centre of the picture area in
+// segment 200 (names 1, 10 and 1, 11) and a third of Select item 2 (2, 12).
+class PictureItems : public MenuLoopTest {
+ protected:
+  void SetUp() override {
+    MenuLoopTest::SetUp();
+    ASSERT_EQ(testing::defineSelectItem("Nodes", 1, 1), 1);
+    ASSERT_EQ(testing::defineSelectItem("Elements", 1, 1), 2);
+    const std::vector<std::string> a{"Node 10"}, b{"Node 11"}, c{"Element 12"};
+    ASSERT_TRUE(testing::definePictureItem(10, 1, 200, 10, kItemText, a));
+    ASSERT_TRUE(testing::definePictureItem(11, 1, 200, 11, kItemText, b));
+    ASSERT_TRUE(testing::definePictureItem(12, 2, 200, 12, kItemText, c));
+    SELDWI(kPictureAreaWindow);
+    SELBUF(pickState().pictureBuffer);
+    RETAIN(1);
+    BGNPIC(200);
+    for (auto [item, name] : {std::pair{1, 10}, std::pair{1, 11}, std::pair{2, 12}}) {
+      BGNNAM(item);
+      BGNNAM(name);
+      LINE(0.2F, 0.5F, 0);
+      LINE(0.8F, 0.5F, 1);
+      ENDNAM();
+      ENDNAM();
+    }
+    ENDPIC();
+    RETAIN(0);
+    LPSPIC(200, 1);
+  }
+  // Hovers over the line at the centre, coming from a corner.
+  void hoverOverTheItems() {
+    user->move(3, 0.05, 0.05);
+    user->move(3, 0.5, 0.5);
+  }
+};
+
+TEST_F(PictureItems, ButtonOneReturnsTheTextButtonTwoCycles) {
+  hoverOverTheItems();
+  user->click(3, 0.5, 0.5, 2);
+  user->click(3, 0.5, 0.5, 2);
+  user->click(3, 0.5, 0.5, 1);
+  const Answer a = call();
+  EXPECT_EQ(a.status, 1);
+  // Button 2 stepped to the second item of Select item 1; button 1 takes it.
+  EXPECT_EQ(a.line, padded("Node 11"));
+  EXPECT_EQ(menuLoop().highlighted, 1);
+  EXPECT_EQ(menuLoop().highlightedItem, 11);
+  EXPECT_EQ(menuLoop().highlightedSegment, 200);
+}
+
+TEST_F(PictureItems, HoverLeavesNoWordMemoryBehind) {
+  hoverOverTheItems();
+  user->type("A");
+  user->enter();
+  call();
+  const int before = MemoryWordsInUse();
+  commandRequest();
+  for (int i = 0; i < 5000; ++i) hoverOverTheItems();
+  user->type("A");
+  user->enter();
+  EXPECT_EQ(call().line, padded("A"));
+  EXPECT_EQ(MemoryWordsInUse(), before);
+}
+
+}  // namespace
+}  // namespace trevan
