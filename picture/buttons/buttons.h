@@ -164,6 +164,8 @@ bool MNUADD(std::string_view name, std::span<const PaddedText> lines, int count)
 // -1: every remembered segment takes `priority` and is forgotten; other
 // values do nothing.
 void SEGHGH(int segment, int priority);
+// Whether segment `segment` of the current picture device is stored.
+bool segmentStored(int segment);
 
 // Item `key` of the picture area: its record; false when there is none.
 bool readItemRecord(int key, ItemRecord& record);
@@ -213,7 +215,7 @@ ListBoxes& listBoxes();
 // A pick in list box `list` on `name` with the pointer at height `y` (in
 // the list box's window, normalised units): a closed or waiting box opens;
 // in an open one 101 and 102 scroll by one, 100 moves the first shown entry
-// with the pointer, 1 to 99 takes that shown entry into `entry` (8
+// with the pointer, 1 to 99 (an entry's number) takes that entry into `entry` (8
 // characters) and returns true.
 bool listBoxPick(int list, int name, float y, PaddedText& entry);
 // Closes every open list box: invisible and deaf to input (state 2).
