@@ -23,6 +23,7 @@
 #include "graphics/drivers/screen/window_table.h"
 #include "picture/buttons/buttons.h"
 #include "picture/devices/windows.h"
+#include "picture/keyed_table/keyed_table.h"
 #include "picture/menu_draw/menu_draw.h"
 #include "picture/pick_hooks/pick_hooks.h"
 #include "picture/testing/menu_definitions.h"
@@ -221,6 +222,8 @@ TEST_F(MenuLoopTest, ResizeWhileTypingLaysOutOnceAndKeepsTheText) {
   EXPECT_EQ(t.at(5).extent.xHigh, 699);
   EXPECT_EQ(t.at(3).extent.yHigh, 499);
   EXPECT_EQ(display->windowRect(testing::deviceWindowHandle(5)).right, 699);
+  // The layout's own moves of the windows leave no state for a second one.
+  for (int k = 1; k <= 7; ++k) EXPECT_EQ(screenWindowTable().at(k).state, 0) << k;
 }
 
 TEST_F(MenuLoopTest, PointerMovesOutsideThePictureAreaChangeNothing) {
@@ -313,8 +316,8 @@ TEST_F(MenuLoopTest, LearnedButtonOfThreeLinesReplaysThemOneACall) {
 TEST_F(MenuLoopTest, LearnRecordsPicksAndTypedAnswersAndReplaysThemWhole) {
   const int learn = testing::defineButton(kTypeButton, kCodeLearn, "Learn");
   ASSERT_EQ(learn, 1);
-  // Window 6: "View:", separator, "Misc:", Learn on row 3.
-  user->pickRow(6, 3);
+  // Window 6: "View:", a separator, "Misc:", Learn on row 4.
+  user->pickRow(6, 4);
   user->type("Mine");
   user->enter();
   user->pickRow(5, 1);  // COPY
@@ -339,8 +342,8 @@ TEST_F(MenuLoopTest, LearnRecordsPicksAndTypedAnswersAndReplaysThemWhole) {
   EXPECT_EQ(call().line, padded("-5"));
   // Ending Learn on the next command request adds the learned button.
   commandRequest();
-  user->pickRow(6, 3);
-  user->pickRow(6, 4);  // the new learned button
+  user->pickRow(6, 4);
+  user->pickRow(6, 5);  // the new learned button
   a = call();
   ASSERT_EQ(buttonTable().count, 2);
   EXPECT_EQ(buttonTable().at(2).code, kCodeLearnedButton);
@@ -356,7 +359,7 @@ TEST_F(MenuLoopTest, LearnRecordsPicksAndTypedAnswersAndReplaysThemWhole) {
 TEST_F(MenuLoopTest, LearnWithoutNameOrLinesAddsNothing) {
   testing::defineButton(kTypeButton, kCodeLearn, "Learn");
   // Cancelled with Ctrl+C: no recording.
-  user->pickRow(6, 3);
+  user->pickRow(6, 4);
   user->type("X");
   user->key(3);
   user->type("A");
@@ -365,9 +368,9 @@ TEST_F(MenuLoopTest, LearnWithoutNameOrLinesAddsNothing) {
   EXPECT_EQ(menuLoop().learning, 0);
   // Started and ended at once: no button.
   commandRequest();
-  user->pickRow(6, 3);
+  user->pickRow(6, 4);
   user->enter();
-  user->pickRow(6, 3);
+  user->pickRow(6, 4);
   user->type("B");
   user->enter();
   EXPECT_EQ(call().line, padded("B"));
@@ -423,6 +426,38 @@ TEST_F(PictureItems, ButtonOneReturnsTheTextButtonTwoCycles) {
   EXPECT_EQ(menuLoop().highlighted, 1);
   EXPECT_EQ(menuLoop().highlightedItem, 11);
   EXPECT_EQ(menuLoop().highlightedSegment, 200);
+}
+
+// Dark pixels in the right quarter of the strip, where hover texts go.
+int hoverPixels(winsys::MemoryDisplay& display) {
+  const winsys::WindowId strip = testing::deviceWindowHandle(2);
+  const winsys::Rect r = display.windowRect(strip);
+  int n = 0;
+  for (int y = 0; y < r.height(); ++y)
+    for (int x = r.width() * 3 / 4 + 4; x < r.width(); ++x)
+      if ((display.pixel(strip, x, y) & 0xFFFFFF) < 0x404040) ++n;
+  return n;
+}
+
+TEST_F(PictureItems, HoverShowsTheTextsOfTheSelectedItemsInTheStrip) {
+  const int before = hoverPixels(*display);
+  hoverOverTheItems();
+  user->close();
+  EXPECT_EQ(call().status, -1);
+  EXPECT_GT(hoverPixels(*display), before + 50);
+  // Elements no longer selected: only the two nodes are under the pointer.
+  selectItems().at(2).selected = 0;
+  menuHover();
+  int entries = 0;
+  std::array<std::int32_t, 1> key{};
+  std::array<std::int32_t, 3> data{};
+  int seq = 0, found = 0;
+  for (KEYFST(menuLoop().hitTable, key, seq, data, found); found == 1;
+       KEYNXT(menuLoop().hitTable, key, seq, data, found)) {
+    ++entries;
+    EXPECT_EQ(data[0], 1);
+  }
+  EXPECT_EQ(entries, 2);
 }
 
 TEST_F(PictureItems, HoverLeavesNoWordMemoryBehind) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "graphics/drivers/screen/window_table.h"
+#include "platform/testing/window_png.h"
 
 namespace trevan::testing {
 
@@ -101,6 +102,10 @@ bool MenuUser::perform(std::string_view line) {
   }
   if (verb == "enter") return enter(), true;
   if (verb == "close") return close(), true;
+  if (verb == "png") {
+    std::string file;
+    return (in >> file) && writeWindowTreePng(display_, deviceWindowHandle(kMainWindow), file);
+  }
   int a = 0, b = 0, button = 1;
   double fx = 0, fy = 0;
   if (verb == "key" && (in >> a)) return key(a), true;
@@ -135,8 +140,8 @@ bool MenuScript::next() {
     const std::string& line = lines_[at_++];
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
-    if (user_.perform(std::string_view(line).substr(first))) return true;
-    rejected_.push_back(line);
+    if (!user_.perform(std::string_view(line).substr(first))) rejected_.push_back(line);
+    if (user_.pending() > 0) return true;
   }
   return false;
 }

@@ -15,11 +15,12 @@
 //   key N              the character with code N
 //   ctrl C             the control character of letter C (ctrl c: code 3)
 //   pick W ROW [B]     button B (1) pressed and released on row ROW of window W
-//   below W [B]        the same in the empty part at the bottom of window W
+//   below W [B]        the same in the empty part of window W, below its rows
 //   at W FX FY [B]     the same at FX, FY (fractions from the top left) of window W
 //   move W FX FY       the pointer moved there
 //   resize WIDTH HEIGHT  the user resized the main window
 //   close              the user closed the main window
+//   png FILE           the main window as it is now into the PNG file FILE
 // Blank lines and lines starting with "#" are skipped. The program that
 // plays a script file names it in the environment variable
 // TREVAN_EVENT_SCRIPT (see scriptedRunFromEnvironment).
@@ -57,8 +58,8 @@ class MenuUser {
   void click(int window, double fx, double fy, int button = 1, int modifiers = 0);
   // Clicks the middle of row `row` (from 1 at the top) of window `window`.
   void pickRow(int window, int row, int button = 1);
-  // Clicks the empty part at the bottom of window `window`.
-  void pickBelow(int window, int button = 1) { click(window, 0.5, 0.985, button); }
+  // Clicks the empty part of window `window` below its rows (six tenths down).
+  void pickBelow(int window, int button = 1) { click(window, 0.5, 0.6, button); }
   // Moves the pointer to fractions (fx, fy) of window `window`.
   void move(int window, double fx, double fy);
   // Moves the pointer to pixel (x, y) of window `window`.
@@ -69,6 +70,8 @@ class MenuUser {
   void close();
   // Performs one script line (see above); false when it is not understood.
   bool perform(std::string_view line);
+  // How many scripted events have not happened yet.
+  std::size_t pending() const { return display_.scriptedLeft(); }
 
  private:
   // An event of `kind` for device window `window` at pixel (x, y).
