@@ -49,4 +49,22 @@ bool writeWindowTreePng(winsys::Display& display, winsys::WindowId window,
   return ok;
 }
 
+bool writeRgbPng(int width, int height, const std::vector<std::uint32_t>& rgb,
+                 const std::string& path) {
+  if (width <= 0 || height <= 0 || rgb.size() < static_cast<std::size_t>(width) * height)
+    return false;
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_surface_flush(out);
+  unsigned char* data = cairo_image_surface_get_data(out);
+  const int stride = cairo_image_surface_get_stride(out);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) row[x] = rgb[static_cast<std::size_t>(y) * width + x];
+  }
+  cairo_surface_mark_dirty(out);
+  const bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(out);
+  return ok;
+}
+
 }  // namespace trevan::testing

@@ -2,7 +2,9 @@
 // screen shows them, written to a PNG file.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/winsys.h"
 
@@ -13,5 +15,10 @@ namespace trevan::testing {
 // when the window has no surface or the file cannot be written.
 bool writeWindowTreePng(winsys::Display& display, winsys::WindowId window,
                         const std::string& path);
+
+// Writes a picture of `width` x `height` pixels (0xRRGGBB, row by row) into
+// the PNG file `path`; false when it cannot be written.
+bool writeRgbPng(int width, int height, const std::vector<std::uint32_t>& rgb,
+                 const std::string& path);
 
 }  // namespace trevan::testing
