@@ -50,6 +50,8 @@ struct Answer {
 class MenuLoopTest : public testing::PictureTest {
  protected:
   void SetUp() override {
+    // The registry of call-outs and the word memory of the keyed tables.
+    resetCallOutForTests();
     PictureTest::SetUp();
     resetOptionsForTests();
     auto memory = std::make_unique<winsys::MemoryDisplay>();
@@ -79,6 +81,7 @@ class MenuLoopTest : public testing::PictureTest {
     winsys::resetWindowSystemForTests();
     resetOptionsForTests();
     PictureTest::TearDown();
+    resetCallOutForTests();
   }
 
   // A command request of the program's four commands, sorted.
@@ -292,6 +295,87 @@ TEST_F(MenuLoopTest, QueuedLinesComeFirst) {
   EXPECT_EQ(call().line, padded("T"));
 }
 
+// ---- Buttons and call-outs ------------------------------------------------------
+
+// What the application's picture routines were called with.
+struct CallOuts {
+  int redraws = 0;                  // "PICT-REDRAW" calls
+  std::vector<int> drawRoutines;    // "PICT-DRAWRUT": the button numbers
+  std::vector<std::string> prints;  // "PICT-PRINT": text, word, mode
+};
+CallOuts& callOuts() {
+  static CallOuts c;
+  return c;
+}
+void redrawCallOut() { ++callOuts().redraws; }
+void drawRoutineCallOut(PaddedText&, int& button) { callOuts().drawRoutines.push_back(button); }
+void printCallOut(PaddedText& text, int& word, int& mode) {
+  callOuts().prints.push_back(std::string(text.trimmed()) + "|" + std::to_string(word) + "|" +
+                              std::to_string(mode));
+}
+
+class MenuButtons : public MenuLoopTest {
+ protected:
+  void SetUp() override {
+    MenuLoopTest::SetUp();
+    callOuts() = CallOuts{};
+    int status = 0;
+    REGRUT(static_cast<PlainRoutine>(redrawCallOut), "PICT-REDRAW", status);
+    REGRUT(static_cast<TextIntRoutine>(drawRoutineCallOut), "PICT-DRAWRUT", status);
+    REGRUT(static_cast<TextInt2Routine>(printCallOut), "PICT-PRINT", status);
+  }
+};
+
+TEST_F(MenuButtons, ButtonsActAndTheRequestGoesOnWaiting) {
+  // One button of each code on rows 2 to 7 of window 6 (after "View:").
+  struct Case {
+    int code;        // the button's code
+    int redraws;     // "PICT-REDRAW" calls it leads to
+  };
+  const std::array<Case, 7> cases{{{4092, 1}, {4090, 1}, {4079, 1}, {4076, 1}, {4075, 0},
+                                   {4080, 0}, {4089, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    resetButtonsForTests();
+    callOuts() = CallOuts{};
+    const int button = testing::defineButton(kTypeButton, c.code, "B");
+    commandRequest();
+    user->pickRow(6, 2);
+    user->type("A");
+    user->enter();
+    const Answer a = call();
+    EXPECT_EQ(a.line, padded("A"));
+    EXPECT_EQ(a.status, 1);
+    EXPECT_TRUE(allTaken());
+    EXPECT_EQ(callOuts().redraws, c.redraws);
+    EXPECT_EQ(callOuts().drawRoutines, c.code == 4075 ? std::vector<int>{button} : std::vector<int>{});
+  }
+}
+
+TEST_F(MenuButtons, SwitchesOfSelectItemsAndPrintPick) {
+  const int print = testing::defineButton(kTypeButton, kCodePrintPick, "Print");
+  testing::defineSelectItem("Nodes", 1, 0);
+  // Window 6: "View:", Print; a separator, "Select:", then the item on row 5.
+  user->pickRow(6, 2);
+  user->pickRow(6, 5);
+  user->type("A");
+  user->enter();
+  EXPECT_EQ(call().line, padded("A"));
+  EXPECT_EQ(menuLoop().printPick, 1);
+  EXPECT_EQ(buttonTable().at(print).type, -kTypeButton);
+  EXPECT_EQ(selectItems().at(1).selected, 1);
+  // Picked again: both switch back.
+  commandRequest();
+  user->pickRow(6, 2);
+  user->pickRow(6, 5);
+  user->type("B");
+  user->enter();
+  EXPECT_EQ(call().line, padded("B"));
+  EXPECT_EQ(menuLoop().printPick, 0);
+  EXPECT_EQ(buttonTable().at(print).type, kTypeButton);
+  EXPECT_EQ(selectItems().at(1).selected, 0);
+}
+
 // ---- Learned buttons ----------------------------------------------------------------
 
 TEST_F(MenuLoopTest, LearnedButtonOfThreeLinesReplaysThemOneACall) {
@@ -458,6 +542,20 @@ TEST_F(PictureItems, HoverShowsTheTextsOfTheSelectedItemsInTheStrip) {
     EXPECT_EQ(data[0], 1);
   }
   EXPECT_EQ(entries, 2);
+}
+
+TEST_F(PictureItems, PrintPickHandsTheItemToTheApplication) {
+  callOuts() = CallOuts{};
+  int status = 0;
+  REGRUT(static_cast<TextInt2Routine>(printCallOut), "PICT-PRINT", status);
+  selectItems().at(1).word = 77;
+  menuLoop().printPick = 1;
+  hoverOverTheItems();
+  user->click(3, 0.5, 0.5, 1, winsys::kShift);
+  user->type("A");
+  user->enter();
+  EXPECT_EQ(call().line, padded("A"));
+  EXPECT_EQ(callOuts().prints, std::vector<std::string>{"Node 10|77|2"});
 }
 
 TEST_F(PictureItems, HoverLeavesNoWordMemoryBehind) {
