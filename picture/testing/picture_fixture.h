@@ -4,9 +4,9 @@
 // error reports on unit 6, a recording driver ready to be installed), with
 // the message library started on a log of its own and every block of the
 // picture library back at its start: no named colours, an unassigned
-// colour-code table, free device slots and one view. openDevice() opens a
-// recording device, makes it the current picture device of slot 1 and
-// begins picture segment 1 on it.
+// colour-code table, free device slots, one view, no item table and PICK
+// off. openDevice() opens a recording device, makes it the current picture
+// device of slot 1 and begins picture segment 1 on it.
 //
 // Fatal reports stop the program: call flushLogs() before EXPECT_EXIT; after
 // the child has ended, messageLines() holds what it wrote.
@@ -21,6 +21,8 @@
 #include "graphics/testing/core_fixture.h"
 #include "picture/colours/colours.h"
 #include "picture/devices/devices.h"
+#include "picture/items/items.h"
+#include "picture/view_standins.h"
 #include "picture/views/views.h"
 #include "platform/recio.h"
 #include "platform/testing/test_files.h"
@@ -81,6 +83,13 @@ class PictureTest : public GraphicsCoreTest {
     (void)recio::flush(kMessageUnit);
     return slurpLines(messagePath_);
   }
+  // The lines written so far on the output unit (prompts).
+  std::vector<std::string> outputLines() {
+    (void)recio::flush(kOutputUnit);
+    return slurpLines(dir_.path() + "/output.txt");
+  }
+  // A file of the test's own directory.
+  std::string testFile(const std::string& name) const { return dir_.path() + "/" + name; }
   // Writes out what the logs hold in their buffers (before a death test).
   void flushLogs() {
     flushLog();
@@ -94,6 +103,8 @@ class PictureTest : public GraphicsCoreTest {
     resetColourCodeTableForTests();
     resetPictureDeviceSlotsForTests();
     resetViewState();
+    resetItemExtentsForTests();
+    setPickFlagForTests(0);
   }
 
   TempDir dir_{"trevan-picture"};  // holds the message log

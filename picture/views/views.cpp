@@ -8,6 +8,7 @@
 
 #include "frame/messages/notixa.h"
 #include "picture/devices/devices.h"
+#include "picture/items/items.h"
 
 namespace trevan {
 namespace {
@@ -117,6 +118,20 @@ void VPTBOX(int v, std::span<float, 4> box) {
   box[3] = b[4];
 }
 
+void setViewportEdges(int v) {
+  View* view = viewAt(v);
+  if (view == nullptr) return;
+  const std::array<float, 6>& b = view->box;
+  const float z = b[2];
+  // Left, top, right and bottom, each from its first corner to its second
+  // going round clockwise: left and bottom start at the low corner's x and
+  // y, top and right at the high corner's.
+  view->edges = {b[0], b[1], z, b[0], b[4], z,   // left: up
+                 b[0], b[4], z, b[3], b[4], z,   // top: right
+                 b[3], b[4], z, b[3], b[1], z,   // right: down
+                 b[3], b[1], z, b[0], b[1], z};  // bottom: left
+}
+
 int ISSCRN() {
   for (const PictureDeviceSlot& s : pictureDeviceSlots().slots)
     if (s.state == kSlotCurrent && s.kind == kSlotScreen) return 1;
@@ -155,6 +170,7 @@ void VEWHIT(std::span<const float, 2> p1, std::span<const float, 2> p2, int& v1,
 }
 
 void EXTADD(float x, float y, float z) {
+  ITMPNT(x, y, z);
   PictureExtent& e = viewState().extent;
   if (e.empty) {
     e = PictureExtent{false, x, x, y, y, z, z};
