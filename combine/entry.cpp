@@ -18,6 +18,7 @@
 #include "frame/shell/shell.h"
 #include "graphics/core/entry.h"
 #include "graphics/drivers/screen/input.h"
+#include "picture/pick_hooks/pick_hooks.h"
 
 namespace trevan {
 
@@ -106,10 +107,9 @@ void TRVUNT() {
 
 void RegisterHooks() {
   // The layers above the frame put their routines in the frame's hook
-  // tables here: the picture menus with setPickHooks (until they exist the
-  // frame's defaults answer: no picture menus), the screen-window driver's
-  // keyboard-abort check with setAbortKeyCheck.
-  setPickHooks(defaultPickHooks());
+  // tables here: the picture menus with setPickHooks, the screen-window
+  // driver's keyboard-abort check with setAbortKeyCheck.
+  setPickHooks(pictureMenuHooks());
   setAbortKeyCheck(CheckAbortKey);
 }
 

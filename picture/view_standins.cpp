@@ -1,29 +1,11 @@
-// Stand-ins for the picture devices, the PICK switch and the menu drawing
-// (see view_standins.h): each does the least its callers need.
+// Stand-in for the menus' character-size routine (see view_standins.h): it
+// does the least the triad's labels need.
 #include "picture/view_standins.h"
 
-#include <array>
-
 #include "graphics/core/characters.h"
-#include "graphics/core/devices.h"
+#include "picture/devices/windows.h"
 
 namespace trevan {
-namespace {
-
-// The PICK flag MNUINQ answers.
-int pickFlag = 0;
-
-}  // namespace
-
-void DWIEXT(float& dw, float& dh, float& ds, float& px, float& py) {
-  std::array<float, 7> reals{};
-  DATDEV({}, 0, reals, 7);
-  dw = reals[0];
-  dh = reals[1];
-  ds = reals[3];
-  px = reals[4];
-  py = reals[6];
-}
 
 void MNUCSZ(float width) {
   float dw = 0, dh = 0, ds = 0, px = 0, py = 0;
@@ -33,13 +15,5 @@ void MNUCSZ(float width) {
   CSIZEL(0.7F, 0.7F);
   CSIZES(w, w / 0.7F);
 }
-
-void MNUINQ(int& flag) { flag = pickFlag; }
-
-void setPickFlagForTests(int flag) { pickFlag = flag; }
-
-int pointerSaveFlag() { return 1; }
-
-int pictureWindowCount() { return 7; }
 
 }  // namespace trevan

@@ -50,6 +50,7 @@ namespace {
 // The one display connection of the run and what ends it when it is lost.
 struct WindowSystemState {
   std::unique_ptr<Display> display;  // opened at the first openDisplay, or null
+  bool screenMissing = false;        // a screen was wanted, the in-memory display stands in
   FatalErrorHook fatalHook;          // the upper layer's fatal report, or empty
 };
 
@@ -442,6 +443,7 @@ Display& openDisplay(bool screenWanted) {
   WindowSystemState& s = state();
   if (!s.display) {
     if (screenWanted) s.display = openX11Display();
+    s.screenMissing = screenWanted && !s.display;
     if (!s.display) s.display = std::make_unique<MemoryDisplay>();
   }
   return *s.display;
@@ -449,9 +451,17 @@ Display& openDisplay(bool screenWanted) {
 
 Display* currentDisplay() { return state().display.get(); }
 
-void useDisplayForTests(std::unique_ptr<Display> display) { state().display = std::move(display); }
+bool screenMissing() { return state().screenMissing; }
 
-void resetWindowSystemForTests() { state().display.reset(); }
+void useDisplayForTests(std::unique_ptr<Display> display) {
+  state().display = std::move(display);
+  state().screenMissing = false;
+}
+
+void resetWindowSystemForTests() {
+  state().display.reset();
+  state().screenMissing = false;
+}
 
 void setFatalErrorHook(FatalErrorHook hook) { state().fatalHook = std::move(hook); }
 

@@ -428,6 +428,11 @@ int runChoiceBox(Display& display, std::string_view caption, std::string_view te
 Display& openDisplay(bool screenWanted);
 // The display opened so far, or null.
 Display* currentDisplay();
+// Whether the display of this run is the in-memory one only because a
+// screen was wanted and no X display could be opened, so that nobody would
+// see a window; false for a display chosen (the X display, the in-memory
+// one asked for or put in place by a test) and while none is open.
+bool screenMissing();
 // Makes `display` the display of this run (tests).
 void useDisplayForTests(std::unique_ptr<Display> display);
 // Closes the display of this run so the next openDisplay starts afresh.

@@ -444,6 +444,20 @@ TEST_F(PictureDriver, PixelRunsOfATranslatedSegmentMoveByDeviceUnits) {
   EXPECT_EQ(driver.texts()[3], "11.6 [97,-18,1,2,3]");
 }
 
+TEST_F(PictureDriver, PatternSpansOfATranslatedSegmentMoveBothEndsAlongX) {
+  openScreen();
+  BGNPIC(1);
+  const std::array<std::uint32_t, 3> span = {10, 20, 30};  // left x, right x, row
+  ORDDAT(11, 8, span, 3);
+  ENDPIC();
+  const StoredSegment r = locateKey(segmentKey(1, 1));
+  setIntAt(r.block, r.position + kPicOffsetX, 2048);   // 100 pixels right
+  setIntAt(r.block, r.position + kPicOffsetY, -1024);  // 50 pixels down
+  driver.clear();
+  RDRDWI(1);
+  EXPECT_EQ(driver.texts()[3], "11.8 [110,120,-20]");
+}
+
 TEST_F(PictureDriver, PriorityIsWrittenIntoTheRecord) {
   openScreen();
   marked(1);

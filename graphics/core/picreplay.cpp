@@ -102,8 +102,17 @@ void sendItem(Replay& r, const PictureItem& item) {
         // Asking the device uses the order block: before the data go in.
         if (!r.unitsAsked) r.units = askDeviceUnitScales();
         r.unitsAsked = true;
-        data[0] += truncateToInt(r.offsetX / static_cast<double>(kPictureUnits) / r.units.x);
-        data[1] += truncateToInt(r.offsetY / static_cast<double>(kPictureUnits) / r.units.y);
+        const int dx = truncateToInt(r.offsetX / static_cast<double>(kPictureUnits) / r.units.x);
+        const int dy = truncateToInt(r.offsetY / static_cast<double>(kPictureUnits) / r.units.y);
+        if (function == 8) {
+          // A pattern span is (left x, right x, row): both ends move along x.
+          data[0] += dx;
+          data[1] += dx;
+          data[2] += dy;
+        } else {
+          data[0] += dx;
+          data[1] += dy;
+        }
       }
       for (int k = 0; k < item.count; ++k) ob.setInteger(k + 2, data[static_cast<std::size_t>(k)]);
       return sendOrder(item.orderWord, item.count + 1);

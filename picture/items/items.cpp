@@ -11,9 +11,9 @@
 
 #include "graphics/core/numeric.h"
 #include "graphics/core/transform.h"
+#include "picture/devices/windows.h"
 #include "picture/keyed_table/keyed_table.h"
 #include "picture/vecmat/vecmat.h"
-#include "picture/view_standins.h"
 #include "picture/views/views.h"
 
 namespace trevan {

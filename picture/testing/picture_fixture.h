@@ -22,7 +22,7 @@
 #include "picture/colours/colours.h"
 #include "picture/devices/devices.h"
 #include "picture/items/items.h"
-#include "picture/view_standins.h"
+#include "picture/pick_hooks/pick_hooks.h"
 #include "picture/views/views.h"
 #include "platform/recio.h"
 #include "platform/testing/test_files.h"
@@ -101,10 +101,10 @@ class PictureTest : public GraphicsCoreTest {
   static void resetPictureLibrary() {
     resetNamedColoursForTests();
     resetColourCodeTableForTests();
-    resetPictureDeviceSlotsForTests();
+    resetPictureDevicesForTests();
+    resetPickStateForTests();
     resetViewState();
     resetItemExtentsForTests();
-    setPickFlagForTests(0);
   }
 
   TempDir dir_{"trevan-picture"};  // holds the message log

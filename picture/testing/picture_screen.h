@@ -4,11 +4,13 @@
 // Each test starts as PictureTest does and then opens device 72 (the real
 // screen driver, headless) as the current picture device with the named
 // colours, the main window 1 and windows 2 to 7 laid out like the picture
-// menu: the text-input strip along the bottom, the square picture area 3 of
-// 501 x 501 pixels above it (one normalised unit is 500 pixels, so 0.1 is
-// 50 pixels), the button column 4 (halves 6 and 7) and the word list 5 to
-// its right. Every window takes part in input, window 3 is the current
+// menu: the text-input strip along the bottom, the square picture area 3
+// of 501 x 501 pixels above it (one normalised unit is 500 pixels, so 0.1
+// is 50 pixels), the button column 4 (halves 6 and 7) and the word list 5
+// to its right. Every window takes part in input, window 3 is the current
 // device window, and its window and viewport are its normalised extent.
+// The picture library counts seven picture windows in use and holds the
+// option record the program gives it (every word 1).
 //
 // The user acts through press(), moveTo(), release() and friends, which
 // script events on the display: each happens at the program's next wait.
@@ -30,6 +32,8 @@
 #include "graphics/drivers/screen/screen_driver.h"
 #include "graphics/drivers/screen/window_table.h"
 #include "picture/colours/colours.h"
+#include "picture/devices/devices.h"
+#include "picture/devices/windows.h"
 #include "picture/testing/picture_fixture.h"
 #include "platform/winsys_memory.h"
 
@@ -72,6 +76,9 @@ class PictureScreenTest : public PictureTest {
       NITDWI(p.window, 2, p.parent);
     }
     for (int k = 1; k <= 7; ++k) INPDWI(k, 1);
+    pictureWindowTable().count = 7;
+    // The application's option record as the program gives it: every word 1.
+    pictureState().options.fill(1);
     // The current picture device, with its colours as opening it gives them.
     std::array<int, 18> ints{};
     DATDEV(ints, 18, {}, 0);

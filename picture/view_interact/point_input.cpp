@@ -9,9 +9,9 @@
 
 #include "frame/text/fields.h"
 #include "graphics/core/transform.h"
+#include "picture/devices/windows.h"
 #include "picture/vecmat/vecmat.h"
 #include "picture/view_interact/view_interact.h"
-#include "picture/view_standins.h"
 #include "picture/views/views.h"
 
 namespace trevan {

@@ -9,6 +9,7 @@
 #include "graphics/core/segments.h"
 #include "graphics/core/transform.h"
 #include "picture/colours/colours.h"
+#include "picture/devices/windows.h"
 #include "picture/messages/picmsg.h"
 #include "picture/view_interact/view_interact.h"
 #include "picture/view_standins.h"

@@ -24,9 +24,10 @@
 #include "graphics/core/input.h"
 #include "graphics/core/transform.h"
 #include "picture/devices/devices.h"
+#include "picture/devices/windows.h"
 #include "picture/messages/picmsg.h"
+#include "picture/pick_hooks/pick_hooks.h"
 #include "picture/view_interact/view_interact.h"
-#include "picture/view_standins.h"
 #include "picture/views/views.h"
 
 namespace trevan {
@@ -45,8 +46,9 @@ constexpr int kNoEcho = 5;
 // Cursor shapes: the cross while positions are taken, the hourglass after.
 constexpr int kCrossCursor = 2;
 constexpr int kWaitCursor = 5;
-// The window screen's device number.
-constexpr int kWindowScreen = 72;
+// The word of the application's option record that keeps the pointer data
+// around a zoom when it is 1.
+constexpr int kPointerSaveOption = 1;
 // How a picked coordinate is logged: right-justified, pretty, 6 digits, 24 characters.
 constexpr int kLoggedDigits = 6;
 constexpr int kLoggedWidth = 24;
@@ -58,6 +60,11 @@ constexpr std::array<std::string_view, 4> kPrompts = {
 // Writes integer words to a tool.
 void writeWords(int tool, std::span<const int> words) {
   WRITOL(tool, words, static_cast<int>(words.size()), {}, 0);
+}
+
+// Whether the pointer data are kept around a zoom.
+bool pointerSave() {
+  return pictureState().options[static_cast<std::size_t>(kPointerSaveOption - 1)] == 1;
 }
 
 // Whether the PICK interface is on.
@@ -77,7 +84,7 @@ int currentPictureDevice() {
 // Takes every picture window but the picture area out of input (flag 0),
 // or every one into it (flag 1).
 void pictureWindowsInput(int flag) {
-  for (int k = 1; k <= pictureWindowCount(); ++k)
+  for (int k = 1; k <= pictureWindowTable().count; ++k)
     if (flag == 1 || k != kPictureArea) INPDWI(k, flag);
 }
 
@@ -159,7 +166,7 @@ int zoomBy(int mode, const std::array<float, 4>& c, const std::array<float, 2>& 
   std::array<float, 2> u2{};
   VEWHIT(p1, p2, v1, u1, v2, u2);
   if (v1 == 0 || v2 == 0 || v1 != v2) {
-    if (pointerSaveFlag() == 1) WRITOL(kKeyboardTool, {}, 0, saved, 2);
+    if (pointerSave()) WRITOL(kKeyboardTool, {}, 0, saved, 2);
     const bool outside = v1 == 0 || v2 == 0;
     refuse(mode, outside ? -1010 : -1005, 3);
     return outside ? -1 : -2;
@@ -228,7 +235,7 @@ void PICZOM(int mode, int& status) {
     return;
   }
   std::array<float, 2> saved{};
-  if (pointerSaveFlag() == 1) REATOL(kKeyboardTool, {}, 0, saved, 2);
+  if (pointerSave()) REATOL(kKeyboardTool, {}, 0, saved, 2);
   const bool pick = pickOn();
   if (pick) pictureWindowsInput(0);
   status = 0;

@@ -12,9 +12,9 @@
 #include "frame/cmdin/state.h"
 #include "frame/text/padded_text.h"
 #include "graphics/core/input.h"
+#include "picture/pick_hooks/pick_hooks.h"
 #include "picture/testing/picture_screen.h"
 #include "picture/vecmat/vecmat.h"
-#include "picture/view_standins.h"
 #include "picture/views/views.h"
 #include "platform/recio.h"
 #include "platform/testing/test_files.h"
@@ -67,7 +67,7 @@ class PointerZoom : public testing::PictureScreenTest {
     for (int k : {1, 3, 7}) SETFOL(k, 1);
     VEWSET(1, Vec3{1, -1, 1}, 3);
     SCLTRN(2.0F, Vec3{0.5F, 0.5F, 0.5F}, 1);
-    setPickFlagForTests(1);
+    pickState().pick = 1;
   }
   // Splits the picture area into view 1 on the left and view 2 on the right.
   static void twoViews() {

@@ -80,6 +80,10 @@ class ClipboardOwner {
   std::thread thread_;              // answers requests
 };
 
+// Errors ignored while the probe looks at windows another process owns:
+// one may vanish between listing it and asking for its name.
+int ignoreXError(::Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 struct XProbe::Impl {
@@ -147,6 +151,34 @@ winsys::Rect XProbe::placeOf(std::uint64_t window) {
   ::Window child = 0;
   XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
   return winsys::Rect{x, y, x + a.width, y + a.height};
+}
+
+std::uint64_t XProbe::mappedWindowNamed(std::string_view name) {
+  ::Display* dpy = impl_->dpy;
+  if (!dpy) return 0;
+  XSync(dpy, False);
+  auto* const previous = XSetErrorHandler(ignoreXError);
+  ::Window root = 0, parent = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count)) {
+    XSetErrorHandler(previous);
+    return 0;
+  }
+  std::uint64_t found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    char* title = nullptr;
+    if (!XFetchName(dpy, children[i], &title) || !title) continue;
+    const bool same = name == title;
+    XFree(title);
+    XWindowAttributes a{};
+    if (same && XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable)
+      found = children[i];
+  }
+  if (children) XFree(children);
+  XSync(dpy, False);
+  XSetErrorHandler(previous);
+  return found;
 }
 
 void XProbe::moveTo(std::uint64_t window, int x, int y) {

@@ -61,6 +61,9 @@ class XProbe {
   void sync();
   // The window's client area on the desktop.
   winsys::Rect placeOf(std::uint64_t window);
+  // The top-level window named `name` that is mapped (shown), as another
+  // client finds it; 0 when there is none.
+  std::uint64_t mappedWindowNamed(std::string_view name);
 
  private:
   struct Impl;

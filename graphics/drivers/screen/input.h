@@ -115,7 +115,7 @@ struct PendingEvent {
 };
 
 // The pick tool (3).
-struct PickState {
+struct PickToolState {
   InputEvent event;                 // the last event of a pick wait
   UnitPoint point;                  // the pick point
   UnitPoint start;                  // the start point
@@ -156,7 +156,7 @@ struct PastedCharacter {
 // The input state of the driver.
 struct ScreenInputState {
   PendingEvent pending;                    // the window procedure's event
-  PickState pick;                          // tool 3
+  PickToolState pick;                        // tool 3
   LocatorState locator;                    // tools 201 and 211
   bool sampleMode = false;                 // the next read answers the pointer now
   int lastWindow = 1;                      // device window of the last input

@@ -175,6 +175,16 @@ void executeOrder(const OrderBlock& order) {
   }
 }
 
+// Driver function 3: the device is released. Its windows go with it: a
+// window left on the screen would take no more input and never repaint.
+void releaseDevice() {
+  ScreenDevice& dev = screenDevice();
+  if (!dev.open) return;
+  destroyDeviceWindows();
+  dev.hotKey = false;
+  dev.open = false;
+}
+
 void executeControl(OrderBlock& order, ControlBlock& control) {
   switch (control.code() % 64 + 64) {
     case 64: openDevice(control); break;
@@ -211,6 +221,7 @@ void resetScreenDriverForTests() {
 
 void WINDRV(int function, OrderBlock& order, ControlBlock& control) {
   if (function == 2) executeOrder(order);
+  if (function == 3) releaseDevice();
   if (function == 4) executeControl(order, control);
 }
 

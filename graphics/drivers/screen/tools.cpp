@@ -83,7 +83,7 @@ Sample samplePointer() {
 
 void readPick(const ToolData& d, bool sampled) {
   ScreenInputState& in = screenInput();
-  PickState& pick = in.pick;
+  PickToolState& pick = in.pick;
   int window = in.lastWindow;
   if (sampled && pick.fixedSample) {
     pick.point = pick.samplePoint;
@@ -195,7 +195,7 @@ bool secondIsOne(const ToolData& d) { return d.integers >= 2 && d.integer(2) == 
 
 void writePick(const ToolData& d) {
   ScreenInputState& in = screenInput();
-  PickState& pick = in.pick;
+  PickToolState& pick = in.pick;
   const int i1 = d.integer(1);
   if (sampleRequest(d)) {
     in.sampleMode = true;

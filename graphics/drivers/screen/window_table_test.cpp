@@ -356,8 +356,11 @@ TEST_F(ScreenWindows, TheCoreReachesTheDriverUnderCode72) {
   EXPECT_FLOAT_EQ(reals[2], 10000.0F);
   BGNPIC(1);
   ENDPIC();
+  // Released, the device takes its windows with it: none stays on the screen, dead.
+  const winsys::WindowId first = handle(1);
   RLSDEV(72);
-  EXPECT_TRUE(display->exists(handle(1)));
+  EXPECT_FALSE(display->exists(first));
+  EXPECT_FALSE(screenWindowTable().exists(1));
   EXPECT_TRUE(logLines().empty());
 }
 
