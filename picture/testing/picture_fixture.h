@@ -12,6 +12,8 @@
 // the child has ended, messageLines() holds what it wrote.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,18 @@ class PictureTest : public GraphicsCoreTest {
     slots.current = 1;
     driver.clear();
     return s;
+  }
+  // View v's clip rectangle := the edges of its viewport box as the window
+  // layout sets them: left, top, right, bottom, each from one corner to the
+  // next going round clockwise from the low corner.
+  static void clipToViewport(int v) {
+    const std::array<float, 6>& b = viewAt(v)->box;
+    const float z = b[2];
+    pictureState().viewportEdges[static_cast<std::size_t>(v - 1)] = {
+        b[0], b[1], z, b[0], b[4], z,   // left: up
+        b[0], b[4], z, b[3], b[4], z,   // top: right
+        b[3], b[4], z, b[3], b[1], z,   // right: down
+        b[3], b[1], z, b[0], b[1], z};  // bottom: left
   }
   // The message library's log lines so far.
   std::vector<std::string> messageLines() {

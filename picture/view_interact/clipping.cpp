@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "graphics/core/transform.h"
+#include "picture/devices/devices.h"
 #include "picture/vecmat/vecmat.h"
 #include "picture/view_interact/view_interact.h"
 #include "picture/views/views.h"
@@ -112,7 +113,8 @@ void LINEXT(std::span<const float, 3> p, int ipen) {
     std::array<float, 3> from{last[0], last[1], last[2]};
     std::array<float, 6> out{};
     int status = 0;
-    CLPLIN(from, q, view->edges, st.scaledTolerances[1], out, status);
+    const auto& edges = pictureState().viewportEdges[static_cast<std::size_t>(st.currentView - 1)];
+    CLPLIN(from, q, edges, st.scaledTolerances[1], out, status);
     if (status == 0) {
       send(std::span<const float>(out).first(3), 0);
       send(std::span<const float>(out).last(3), ipen);

@@ -16,16 +16,15 @@ namespace {
 using Vec3 = std::array<float, 3>;
 using Out = std::array<float, 6>;
 
-// The clip rectangle 0..1 x 0..1, as a view's edges.
-std::array<float, 24> unitEdges() {
-  View v;
-  v.box = {0, 0, 0, 1, 1, 0};
-  viewAt(1)->box = v.box;
-  setViewportEdges(1);
-  return viewAt(1)->edges;
-}
-
-using Clipping = testing::PictureTest;
+// Clipping to the rectangle 0..1 x 0..1, as the layout gives a viewport's edges.
+class Clipping : public testing::PictureTest {
+ protected:
+  static std::array<float, 24> unitEdges() {
+    viewAt(1)->box = {0, 0, 0, 1, 1, 0};
+    clipToViewport(1);
+    return pictureState().viewportEdges[0];
+  }
+};
 
 TEST_F(Clipping, OutcodesCountPointsOnAnEdgeAsInside) {
   const std::array<float, 24> edges = unitEdges();
@@ -92,7 +91,7 @@ class ExtentLine : public testing::PictureTest {
     v.display[0] = 1;
     v.scaleFollow = 1;
     v.centre = {0.5F, 0.5F, 0};
-    setViewportEdges(1);
+    clipToViewport(1);
     VEWSET(1, Vec3{0, 0, 1}, 3);
   }
 };

@@ -42,8 +42,6 @@ constexpr int kKindButton = 1;
 constexpr int kKindMoved = 5;
 constexpr int kFirstWindowKind = 11;
 constexpr int kLastWindowKind = 13;
-// The window screen's device number.
-constexpr int kWindowScreen = 72;
 
 // What a drag does with each pointer move from `from` to `to`.
 enum class DragAction { Rotate, Pan };

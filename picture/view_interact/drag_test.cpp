@@ -103,7 +103,7 @@ class Dragging : public testing::PictureScreenTest {
     v.box = {0.1F, 0.1F, 0, 0.9F, 0.9F, 1};
     v.display[0] = 1;
     v.scaleFollow = 1;
-    setViewportEdges(1);
+    clipToViewport(1);
     VEWSET(1, Vec3{1, -1, 1}, 3);
     SCLTRN(2.0F, Vec3{0.5F, 0.5F, 0.5F}, 1);
     EXTADD(0, 0, 0);

@@ -9,12 +9,16 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "graphics/core/characters.h"
 #include "graphics/core/devices.h"
+#include "graphics/core/transform.h"
 #include "picture/colours/colours.h"
 #include "picture/testing/picture_screen.h"
+#include "picture/view_standins.h"
 #include "picture/view_interact/view_interact.h"
 #include "picture/views/views.h"
 
@@ -70,6 +74,13 @@ class Box : public testing::PictureTest {
       at = corner;
     }
     return edges;
+  }
+  // What the driver got, but the inquiries of the device's extents.
+  Lines orders() const {
+    Lines out;
+    for (const std::string& t : driver.texts())
+      if (t.rfind("C65", 0) != 0) out.push_back(t);
+    return out;
   }
   // Every edge of the unit box but those at corner `far`: along x, y, z
   // from the low corner in colours 8, 14, 17, the others in 19.
@@ -148,6 +159,35 @@ TEST_F(Box, TriadLinesOfTheParameterLengthFromEachShownView) {
   // In the triad's colour, with labels after each axis (stroke characters).
   EXPECT_EQ(driver.texts().front(), "11.0 [" + std::to_string(deviceColour(12)) + "]");
   EXPECT_GT(driver.calls().size(), 6u * 4u);
+}
+
+TEST_F(Box, TriadAxesAreLabelledXYZBeyondTheirEnds) {
+  driver.script(72).reals = {1, 1, 10000, 0.1F, 0.002F, 0.1F, 0.002F};
+  viewState().parameters.integers[5] = 12;
+  viewState().parameters.reals[4] = 2.5F;
+  viewState().parameters.reals[5] = 10.0F;
+  VEWSET(1, Vec3{1, -1, 1}, 3);
+  viewAt(1)->lastPoint = {0.3F, 0.4F, 0.1F, 0};
+  driver.clear();
+  AXTRIA();
+  const Lines triad = orders();
+  // The same drawn by hand: each axis 0.1 long along its column of A, then
+  // its letter written 1.05 times as far out at the label size.
+  driver.clear();
+  COLUSE(12);
+  const Matrix4& a = viewAt(1)->axonometric;
+  const float l = 10.0F * 0.001F / 0.1F;
+  constexpr std::array<std::string_view, 3> kLetters = {"X", "Y", "Z"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const float dx = a[4 * k];
+    const float dy = a[4 * k + 1];
+    LINE3(0.3F, 0.4F, 0.1F, 0);
+    LINE3(0.3F + l * dx, 0.4F + l * dy, 0.1F, 1);
+    LINE3(0.3F + 1.05F * l * dx, 0.4F + 1.05F * l * dy, 0.1F, 0);
+    MNUCSZ(2.5F);
+    CHARC(kLetters[k]);
+  }
+  EXPECT_EQ(triad, orders());
 }
 
 TEST_F(Box, AWrongAxisLabelIsASystemError) {

@@ -118,20 +118,6 @@ void VPTBOX(int v, std::span<float, 4> box) {
   box[3] = b[4];
 }
 
-void setViewportEdges(int v) {
-  View* view = viewAt(v);
-  if (view == nullptr) return;
-  const std::array<float, 6>& b = view->box;
-  const float z = b[2];
-  // Left, top, right and bottom, each from its first corner to its second
-  // going round clockwise: left and bottom start at the low corner's x and
-  // y, top and right at the high corner's.
-  view->edges = {b[0], b[1], z, b[0], b[4], z,   // left: up
-                 b[0], b[4], z, b[3], b[4], z,   // top: right
-                 b[3], b[4], z, b[3], b[1], z,   // right: down
-                 b[3], b[1], z, b[0], b[1], z};  // bottom: left
-}
-
 int ISSCRN() {
   for (const PictureDeviceSlot& s : pictureDeviceSlots().slots)
     if (s.state == kSlotCurrent && s.kind == kSlotScreen) return 1;

@@ -19,8 +19,9 @@
 // pointer (a rubber band dragged in the picture area, window 3) or, in a
 // command file, as four typed coordinates.
 //
-// Each view also keeps the last point drawn in it (after its matrix) and
-// its clip rectangle, which the extent-tracking line routine uses.
+// Each view also keeps the last point drawn in it (after its matrix), which
+// the extent-tracking line routine draws from; its clip rectangle is the
+// one the window layout gives its viewport.
 //
 // The same block keeps the library's tolerances (the first, scaled with
 // the picture size, is its length tolerance), two fixed graphics ratios,
@@ -63,7 +64,6 @@ struct View {
   Matrix4 matrix = identityMatrix4();       // M: picture to normalised device coordinates
   std::array<int, kDisplayKinds> display{};  // D(k): display flag of kind k at [k - 1]
   std::array<float, 4> lastPoint{};          // last point drawn or moved to, after M (x, y, z, spare)
-  std::array<float, 24> edges{};             // clip rectangle: edges left, top, right, bottom, two 3-D points each
 };
 
 // The views of the picture.
@@ -193,8 +193,6 @@ void SETFIT(int value);
 int LAYMOD();
 // BOX = xmin, xmax, ymin, ymax of the viewport of view v.
 void VPTBOX(int v, std::span<float, 4> box);
-// Sets the clip rectangle of view v to the edges of its viewport box.
-void setViewportEdges(int v);
 // 1 when the window screen is the open and current picture device, else 0.
 int ISSCRN();
 

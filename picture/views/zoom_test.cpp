@@ -12,6 +12,7 @@
 #include "frame/cmdin/state.h"
 #include "frame/text/padded_text.h"
 #include "graphics/core/input.h"
+#include "graphics/core/segroutines.h"
 #include "picture/pick_hooks/pick_hooks.h"
 #include "picture/testing/picture_screen.h"
 #include "picture/vecmat/vecmat.h"
@@ -117,7 +118,8 @@ class PointerZoom : public testing::PictureScreenTest {
     EXPECT_EQ(inputList(), kAllWindows);
     const Lines log = messages();
     ASSERT_FALSE(log.empty());
-    EXPECT_NE(log.front().find(message), std::string::npos) << log.front();
+    // The message at its severity: three stars for 3, two for 2.
+    EXPECT_EQ(log.front().substr(0, message.size()), message);
     // Positions outside a view write the pointer data back.
     if (status != -3) {
       EXPECT_EQ(pointerData(), pointer);
@@ -164,15 +166,16 @@ TEST_F(PointerZoom, DraggedRectangleZoomsOutByAQuarter) {
 
 TEST_F(PointerZoom, PositionsInTwoViewsAreRefused) {
   twoViews();
-  expectRefused({0.3F, 0.5F, 0.7F, 0.5F}, -2, "BOTH HAIR-CROSS INDICATED POINTS MUST");
+  expectRefused({0.3F, 0.5F, 0.7F, 0.5F}, -2, "   *** BOTH HAIR-CROSS INDICATED POINTS MUST");
 }
 
 TEST_F(PointerZoom, APositionInNoViewportIsRefused) {
-  expectRefused({0.02F, 0.02F, 0.3F, 0.3F}, -1, "CROSS-HAIR INDICATED POINT OUTSIDE CURRENT VIEWPORT");
+  expectRefused({0.02F, 0.02F, 0.3F, 0.3F}, -1,
+                "   *** CROSS-HAIR INDICATED POINT OUTSIDE CURRENT VIEWPORT");
 }
 
 TEST_F(PointerZoom, ARectangleWithinTheToleranceIsRefused) {
-  expectRefused({0.3F, 0.3F, 0.3F, 0.3F}, -3, "THE TWO CROSS-HAIR INDICATED POINTS");
+  expectRefused({0.3F, 0.3F, 0.3F, 0.3F}, -3, "    ** THE TWO CROSS-HAIR INDICATED POINTS");
 }
 
 TEST_F(PointerZoom, NoWindowScreenIsRefusedAtOnce) {
@@ -185,7 +188,7 @@ TEST_F(PointerZoom, NoWindowScreenIsRefusedAtOnce) {
   EXPECT_EQ(inputList(), kAllWindows);
   const Lines log = messages();
   ASSERT_FALSE(log.empty());
-  EXPECT_NE(log.front().find("PLEASE DISPLAY FIRST."), std::string::npos) << log.front();
+  EXPECT_EQ(log.front(), "   *** PLEASE DISPLAY FIRST.");
 }
 
 TEST_F(PointerZoom, AClickDrawsTheCrossHairAndWaitsForTheSecond) {
@@ -202,6 +205,11 @@ TEST_F(PointerZoom, AClickDrawsTheCrossHairAndWaitsForTheSecond) {
   for (int r = 0; r <= kUnit; ++r) EXPECT_EQ(pixel(column(0.3F), r), line) << r;
   for (int c = 0; c <= kUnit; ++c) EXPECT_EQ(pixel(c, row(0.3F)), line) << c;
   EXPECT_TRUE(proof("zoom_cross_hair.png"));
+  // It is picture segment 1: without it the window is drawn clean again.
+  DELPIC(1);
+  RDRDWI(3);
+  EXPECT_NE(pixel(column(0.3F), 10), line);
+  EXPECT_NE(pixel(10, row(0.3F)), line);
 }
 
 TEST_F(PointerZoom, PointerPositionsAtTheTerminalAreLoggedAsTyped) {
