@@ -139,6 +139,8 @@ void LOGWRD(std::string_view text) {
     rest = rest.substr(0, rest.find(' '));
     PUTCAR(' ', 0);
     for (char c : rest) PUTCAR(c, 0);
+    // A logged word counts as a token taken, so that NEWTRY can drop it.
+    s.tokenTaken = 1;
   }
   s.tokenEnd = s.logPos;
 }

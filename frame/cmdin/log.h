@@ -23,7 +23,8 @@ void FULLOG(std::string_view text);
 // writes it and the pending comment lines to the journal.
 void FLSLOG();
 
-// Logs the first word of `text` as if it had been typed.
+// Logs the first word of `text` as if it had been typed: a token taken,
+// which NEWTRY may drop again.
 void LOGWRD(std::string_view text);
 
 }  // namespace trevan

@@ -235,6 +235,17 @@ TEST_F(CommandInput, LogWordAppendsTheFirstWord) {
   EXPECT_EQ(cmdInput().logLine.trimmed(), " 12.5");
 }
 
+TEST_F(CommandInput, NewTryDropsLoggedWordsWithoutARequestBefore) {
+  // Positions picked with the pointer are logged as words; when they are
+  // refused, NEWTRY takes them off again even though no request took a token.
+  start({});
+  for (const char* w : {"0.1", "0.2", "0.3", "0.4"}) LOGWRD(w);
+  EXPECT_EQ(cmdInput().logLine.trimmed(), " 0.1 0.2 0.3 0.4");
+  NEWTRY(4);
+  EXPECT_EQ(cmdInput().logLine.trimmed(), "");
+  EXPECT_EQ(cmdInput().tokenTaken, 0);
+}
+
 TEST_F(CommandInput, UnitSwitching) {
   start({});
   EXPECT_TRUE(ISTERM());

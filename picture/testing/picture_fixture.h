@@ -4,14 +4,16 @@
 // error reports on unit 6, a recording driver ready to be installed), with
 // the message library started on a log of its own and every block of the
 // picture library back at its start: no named colours, an unassigned
-// colour-code table, free device slots and one view. openDevice() opens a
-// recording device, makes it the current picture device of slot 1 and
-// begins picture segment 1 on it.
+// colour-code table, free device slots, one view, no item table and PICK
+// off. openDevice() opens a recording device, makes it the current picture
+// device of slot 1 and begins picture segment 1 on it.
 //
 // Fatal reports stop the program: call flushLogs() before EXPECT_EXIT; after
 // the child has ended, messageLines() holds what it wrote.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "graphics/testing/core_fixture.h"
 #include "picture/colours/colours.h"
 #include "picture/devices/devices.h"
+#include "picture/items/items.h"
 #include "picture/pick_hooks/pick_hooks.h"
 #include "picture/views/views.h"
 #include "platform/recio.h"
@@ -77,11 +80,30 @@ class PictureTest : public GraphicsCoreTest {
     driver.clear();
     return s;
   }
+  // View v's clip rectangle := the edges of its viewport box as the window
+  // layout sets them: left, top, right, bottom, each from one corner to the
+  // next going round clockwise from the low corner.
+  static void clipToViewport(int v) {
+    const std::array<float, 6>& b = viewAt(v)->box;
+    const float z = b[2];
+    pictureState().viewportEdges[static_cast<std::size_t>(v - 1)] = {
+        b[0], b[1], z, b[0], b[4], z,   // left: up
+        b[0], b[4], z, b[3], b[4], z,   // top: right
+        b[3], b[4], z, b[3], b[1], z,   // right: down
+        b[3], b[1], z, b[0], b[1], z};  // bottom: left
+  }
   // The message library's log lines so far.
   std::vector<std::string> messageLines() {
     (void)recio::flush(kMessageUnit);
     return slurpLines(messagePath_);
   }
+  // The lines written so far on the output unit (prompts).
+  std::vector<std::string> outputLines() {
+    (void)recio::flush(kOutputUnit);
+    return slurpLines(dir_.path() + "/output.txt");
+  }
+  // A file of the test's own directory.
+  std::string testFile(const std::string& name) const { return dir_.path() + "/" + name; }
   // Writes out what the logs hold in their buffers (before a death test).
   void flushLogs() {
     flushLog();
@@ -96,6 +118,7 @@ class PictureTest : public GraphicsCoreTest {
     resetPictureDevicesForTests();
     resetPickStateForTests();
     resetViewState();
+    resetItemExtentsForTests();
   }
 
   TempDir dir_{"trevan-picture"};  // holds the message log

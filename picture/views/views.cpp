@@ -8,6 +8,7 @@
 
 #include "frame/messages/notixa.h"
 #include "picture/devices/devices.h"
+#include "picture/items/items.h"
 
 namespace trevan {
 namespace {
@@ -155,6 +156,7 @@ void VEWHIT(std::span<const float, 2> p1, std::span<const float, 2> p2, int& v1,
 }
 
 void EXTADD(float x, float y, float z) {
+  ITMPNT(x, y, z);
   PictureExtent& e = viewState().extent;
   if (e.empty) {
     e = PictureExtent{false, x, x, y, y, z, z};

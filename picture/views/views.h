@@ -15,7 +15,13 @@
 // the box around everything drawn through the extent-tracking routines.
 // Zooming multiplies a view's scale and moves a rectangle's centre to the
 // viewport centre; views 1, 3 and 7 (layout mode 0) or 8 and 10 (other
-// modes) are linked and zoom together.
+// modes) are linked and zoom together. PICZOM takes the rectangle from the
+// pointer (a rubber band dragged in the picture area, window 3) or, in a
+// command file, as four typed coordinates.
+//
+// Each view also keeps the last point drawn in it (after its matrix), which
+// the extent-tracking line routine draws from; its clip rectangle is the
+// one the window layout gives its viewport.
 //
 // The same block keeps the library's tolerances (the first, scaled with
 // the picture size, is its length tolerance), two fixed graphics ratios,
@@ -57,6 +63,7 @@ struct View {
   std::array<float, 6> box{};               // B: viewport xmin, ymin, zmin, xmax, ymax, zmax
   Matrix4 matrix = identityMatrix4();       // M: picture to normalised device coordinates
   std::array<int, kDisplayKinds> display{};  // D(k): display flag of kind k at [k - 1]
+  std::array<float, 4> lastPoint{};          // last point drawn or moved to, after M (x, y, z, spare)
 };
 
 // The views of the picture.
@@ -145,6 +152,17 @@ void PICFIT();
 void ZOOMIN(float dx, float dy, int view, std::span<const float, 2> centre);
 // Zooms out: the viewport shrinks to a dx x dy rectangle about `centre`.
 void ZOOMOT(float dx, float dy, int view, std::span<const float, 2> centre);
+// Zooms by two positions: mode 1 in and 2 out by two positions picked with
+// the pointer (at the terminal) or typed (from a command file), 3 in and 4
+// out by a rectangle dragged with the pointer. STATUS 0 zoomed (or the
+// input gave up), -1 a position in no viewport, -2 the positions in two
+// views, -3 the rectangle too small, -4 no window screen. Another mode
+// does nothing.
+void PICZOM(int mode, int& status);
+// Two positions from the pointer: a rectangle dragged in the picture area,
+// or, after a click without drag, a second click (a cross-hair marks the
+// first). STATUS 0 taken, -1 the input gave no position.
+void RUBREC(float& x1, float& y1, float& x2, float& y2, int& status);
 
 // Library values.
 // Graphics ratio k: 0.5 (k = 1) or 0.7 (k = 2); another k stops the program.
@@ -194,7 +212,7 @@ void VEWHIT(std::span<const float, 2> p1, std::span<const float, 2> p2, int& v1,
 
 // Picture extent.
 // Widens the picture extent box by the point (the first point after
-// emptying sets it).
+// emptying sets it) and, while an item is recorded, the item's box.
 void EXTADD(float x, float y, float z);
 // The picture extent box; all 0 when it is empty.
 void EXTBOX(float& xmin, float& ymin, float& zmin, float& xmax, float& ymax, float& zmax);

@@ -476,7 +476,11 @@ TEST_F(Views, ExtentBoxGrowsFromTheFirstPoint) {
   EXTADD(0, 0, 4);
   EXTBOX(box[0], box[1], box[2], box[3], box[4], box[5]);
   EXPECT_EQ(std::vector<float>(box, box + 6), (std::vector<float>{-1, 0, 3, 1, 5, 4}));
-  viewState().extent = PictureExtent{};  // a new picture
+  // A new picture empties it.
+  openDevice(kSlotOther, 8);
+  PICCLR();
+  EXTBOX(box[0], box[1], box[2], box[3], box[4], box[5]);
+  for (float b : box) EXPECT_EQ(b, 0.0F);
   EXTADD(-5, -5, -5);
   EXTBOX(box[0], box[1], box[2], box[3], box[4], box[5]);
   EXPECT_EQ(std::vector<float>(box, box + 6), (std::vector<float>{-5, -5, -5, -5, -5, -5}));

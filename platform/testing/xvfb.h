@@ -40,10 +40,11 @@ extern "C" __attribute__((used)) inline const char* __lsan_default_suppressions(
 namespace trevan::testing {
 
 // Writes the suppressions to `file` and hands them to the leak checker of
-// programs started from now on (through LSAN_OPTIONS).
+// programs started from now on (through LSAN_OPTIONS), which then say
+// nothing of what was suppressed: their standard error stays theirs.
 inline void suppressXLeaksInChildren(const std::string& file) {
   std::ofstream(file) << kXLeakSuppressions;
-  std::string options = "suppressions=" + file;
+  std::string options = "suppressions=" + file + ":print_suppressions=0";
   if (const char* old = std::getenv("LSAN_OPTIONS"); old && *old) options = std::string(old) + ":" + options;
   setenv("LSAN_OPTIONS", options.c_str(), 1);
 }
