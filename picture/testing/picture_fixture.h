@@ -19,8 +19,10 @@
 #include "frame/start/utilor.h"
 #include "graphics/core/devices.h"
 #include "graphics/testing/core_fixture.h"
+#include "picture/buttons/buttons.h"
 #include "picture/colours/colours.h"
 #include "picture/devices/devices.h"
+#include "picture/menu_draw/menu_draw.h"
 #include "picture/pick_hooks/pick_hooks.h"
 #include "picture/views/views.h"
 #include "platform/recio.h"
@@ -95,6 +97,8 @@ class PictureTest : public GraphicsCoreTest {
     resetColourCodeTableForTests();
     resetPictureDevicesForTests();
     resetPickStateForTests();
+    resetButtonsForTests();
+    resetMenuDrawForTests();
     resetViewState();
   }
 
