@@ -43,7 +43,9 @@ namespace trevan::testing {
 // programs started from now on (through LSAN_OPTIONS).
 inline void suppressXLeaksInChildren(const std::string& file) {
   std::ofstream(file) << kXLeakSuppressions;
-  std::string options = "suppressions=" + file;
+  // Quiet about the suppressions it used: their table on standard error
+  // would look like output of the program.
+  std::string options = "suppressions=" + file + ":print_suppressions=0";
   if (const char* old = std::getenv("LSAN_OPTIONS"); old && *old) options = std::string(old) + ":" + options;
   setenv("LSAN_OPTIONS", options.c_str(), 1);
 }
