@@ -126,6 +126,10 @@ void MNUCSZ(float width);
 // divided by the graphics ratio high, and two thirds of that wide.
 void MNUCSZPicture(float width);
 
+// The label MNUBUT shows for `label`: up to its last non-blank character,
+// shortened to 18 characters, in initial capitals, and with its hyphens
+// shown as blanks unless `keepHyphens`.
+std::string buttonLabel(std::string_view label, bool keepHyphens);
 // `text` with every at sign doubled, so that the software characters show
 // it as it stands.
 std::string literalText(std::string_view text);

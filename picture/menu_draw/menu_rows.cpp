@@ -60,9 +60,9 @@ void edge(float x1, float y1, float x2, float y2, int colour) {
   LINE(x2, y2, 1);
 }
 
-// The label of a button as shown: up to 18 characters in initial
-// capitals, hyphens shown as blanks unless `keepHyphens`.
-std::string shownLabel(std::string_view label, bool keepHyphens) {
+}  // namespace
+
+std::string buttonLabel(std::string_view label, bool keepHyphens) {
   const std::string_view taken = trimBlanks(label.substr(0, std::min<std::size_t>(label.size(), kLabelTaken)));
   PaddedText field(taken, kLabelTaken);
   SHRTXT(field, kLabelShown);
@@ -71,8 +71,6 @@ std::string shownLabel(std::string_view label, bool keepHyphens) {
   if (!keepHyphens) std::replace(shown.begin(), shown.end(), '-', ' ');
   return shown;
 }
-
-}  // namespace
 
 PickTexts& pickTexts() {
   static PickTexts texts;
@@ -177,7 +175,7 @@ void MNUBUT(int row, std::string_view label, int style, float rowHeight, float o
   const int r = row < 0 ? -row : row;
   const float top = e.dh - static_cast<float>(r - 1) * rowHeight - e.py + offset;
   const float bottom = row < 0 ? e.py + offset : e.dh - static_cast<float>(r) * rowHeight + e.py + offset;
-  const float inset = (top - bottom) / 10;
+  const float inset = rowHeight / 10;
   const float x1 = 5 * e.px;
   const float x2 = e.dw - 5 * e.px;
   const float y1 = top - inset;
@@ -200,10 +198,10 @@ void MNUBUT(int row, std::string_view label, int style, float rowHeight, float o
   }
   if (row <= 0) return;
 
-  const std::string shown = shownLabel(label, keepHyphens);
+  const std::string shown = buttonLabel(label, keepHyphens);
   COLUSE(dimmed ? c.dimmed : c.text);
   if (style == kStyleDefault) CSHEA(kDefaultShear);
-  LINE(x1 + (x2 - x1) / 100, y2 + (y1 - y2) * 0.85F, 0);
+  LINE(x1 + (x2 - x1) / 100, y1 - (y1 - y2) * 0.85F, 0);
   CHARC(literalText(shown) + "@.");
   CSHEA(0);
 }

@@ -23,6 +23,7 @@
 #include "graphics/core/devwindows.h"
 #include "graphics/core/segroutines.h"
 #include "graphics/core/transform.h"
+#include "picture/buttons/buttons.h"
 #include "picture/colours/colours.h"
 #include "picture/devices/devices.h"
 #include "picture/devices/windows.h"
@@ -118,7 +119,7 @@ void emptyPart(const MenuRequest& q, int row, float h) {
 void MNUINP() {
   MenuSegments& segments = menuSegments();
   if (segments.wordListShown) {
-    DELPIC(kWordListSegment);
+    if (segmentStored(kWordListSegment)) DELPIC(kWordListSegment);
     segments.wordListShown = false;
   }
   const MenuRequest& q = menuRequest();

@@ -21,8 +21,8 @@
 #include "picture/devices/windows.h"
 #include "picture/menu_draw/menu_draw.h"
 #include "picture/menu_loop/menu_loop.h"
-#include "picture/menu_loop/view_standins.h"
 #include "picture/pick_hooks/pick_hooks.h"
+#include "picture/view_interact/view_interact.h"
 #include "picture/views/views.h"
 
 namespace trevan {

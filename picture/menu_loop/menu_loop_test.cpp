@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "frame/callout/invokr.h"
@@ -332,8 +333,8 @@ TEST_F(MenuButtons, ButtonsActAndTheRequestGoesOnWaiting) {
     int code;        // the button's code
     int redraws;     // "PICT-REDRAW" calls it leads to
   };
-  const std::array<Case, 7> cases{{{4092, 1}, {4090, 1}, {4079, 1}, {4076, 1}, {4075, 0},
-                                   {4080, 0}, {4089, 1}}};
+  const std::array<Case, 6> cases{{{4092, 1}, {4090, 1}, {4079, 1}, {4076, 1}, {4075, 0},
+                                   {4080, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     resetButtonsForTests();
@@ -350,6 +351,36 @@ TEST_F(MenuButtons, ButtonsActAndTheRequestGoesOnWaiting) {
     EXPECT_EQ(callOuts().redraws, c.redraws);
     EXPECT_EQ(callOuts().drawRoutines, c.code == 4075 ? std::vector<int>{button} : std::vector<int>{});
   }
+}
+
+TEST_F(MenuButtons, ZoomTakesARectangleAndRedraws) {
+  testing::defineButton(kTypeButton, 4089, "Zoom");
+  user->pickRow(6, 2);
+  // The rectangle dragged in the picture area.
+  winsys::Event e;
+  e.window = testing::deviceWindowHandle(3);
+  e.button = 1;
+  for (auto [kind, x, y] : {std::tuple{winsys::EventKind::ButtonPress, 150, 150},
+                            std::tuple{winsys::EventKind::PointerMove, 300, 320},
+                            std::tuple{winsys::EventKind::ButtonRelease, 300, 320}}) {
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    display->script(e);
+  }
+  user->type("A");
+  user->enter();
+  EXPECT_EQ(call().line, padded("A"));
+  EXPECT_TRUE(allTaken());
+  EXPECT_EQ(callOuts().redraws, 1);
+}
+
+TEST_F(MenuButtons, ClosingTheWindowDuringARotationReturnsMinusOne) {
+  testing::defineButton(kTypeButton, 4087, "Rotate");
+  user->pickRow(6, 2);
+  user->close();
+  EXPECT_EQ(call().status, -1);
+  EXPECT_TRUE(allTaken());
 }
 
 TEST_F(MenuButtons, SwitchesOfSelectItemsAndPrintPick) {

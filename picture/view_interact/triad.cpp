@@ -12,7 +12,7 @@
 #include "picture/devices/windows.h"
 #include "picture/messages/picmsg.h"
 #include "picture/view_interact/view_interact.h"
-#include "picture/view_standins.h"
+#include "picture/menu_draw/menu_draw.h"
 #include "picture/views/views.h"
 
 namespace trevan {

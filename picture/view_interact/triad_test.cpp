@@ -18,7 +18,7 @@
 #include "graphics/core/transform.h"
 #include "picture/colours/colours.h"
 #include "picture/testing/picture_screen.h"
-#include "picture/view_standins.h"
+#include "picture/menu_draw/menu_draw.h"
 #include "picture/view_interact/view_interact.h"
 #include "picture/views/views.h"
 
