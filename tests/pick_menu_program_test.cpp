@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/testing/xvfb.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -56,8 +58,12 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 class PickMenuProgram : public trevan::testing::ProgramTest {
  protected:
+  void TearDown() override { lsan_.reset(); }
   void SetUp() override {
     ProgramTest::SetUp();
+    // The font libraries' own caches, which the leak checker would report.
+    lsan_.emplace("LSAN_OPTIONS");
+    trevan::testing::suppressXLeaksInChildren((dir_ / "lsan.supp").string());
     for (const fs::path& d : {pick_, line_}) {
       fs::create_directories(d);
       // Formatted inputs A and B, unformatted inputs C of types 1 and 2.
@@ -94,6 +100,7 @@ class PickMenuProgram : public trevan::testing::ProgramTest {
     log_ = slurp(pick_ / "TREVAN.MLG");
   }
 
+  std::optional<trevan::testing::EnvSetting> lsan_;  // puts LSAN_OPTIONS back after the test
   const fs::path pick_ = dir_ / "pick";  // the run in the window
   const fs::path line_ = dir_ / "line";  // the run at the line interface
   std::string log_;                      // the window run's message log

@@ -46,8 +46,6 @@ constexpr int kRepaint = 12;
 constexpr int kClosed = 13;
 // The control character that gives up the request or clears the entry (Ctrl+C).
 constexpr int kGiveUp = 3;
-// Codes of the picks: hover, button 1, button 2.
-constexpr int kHoverPick = 0;
 // The largest typed character taken (7-bit characters only).
 constexpr int kLastCharacter = 127;
 // Pixels the pointer moves before a new hover.
@@ -59,8 +57,6 @@ constexpr float kPictureAperture = 0.003F;
 constexpr std::array<int, 7> kWaitingCursors{1, 8, 1, 3, 3, 3, 3};
 // The hourglass.
 constexpr int kHourglass = 5;
-// Shift in the modifier bits.
-constexpr int kShiftBit = 1;
 // Texts of Learn's name dialog.
 constexpr std::string_view kLearnTitle = "Learn - Name - Sequence of commands - Learn";
 constexpr std::string_view kLearnPrompt = "Give button name";
