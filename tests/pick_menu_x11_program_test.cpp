@@ -173,9 +173,12 @@ TEST_F(PickMenuX11, ANewUserCopiesResizesAndCloses) {
   EXPECT_EQ(shot->width, 882);
   EXPECT_EQ(shot->height, 613);
 
-  // COPY typed, its first prefix typed, then Ctrl+C: back at the commands.
+  // Copy picked in the word list, its first prefix typed, then Ctrl+C:
+  // back at the commands.
+  const Layout l = layoutOf(*shot);
+  const double row = static_cast<double>(l.stripTop) / kRows;
+  probe_->click(window, (l.listLeft + shot->width) / 2, static_cast<int>(0.5 * row));
   probe_->focus(window);
-  typeLine("copy");
   typeLine("c");
   probe_->type("c", {"Control_L"});
 
