@@ -492,6 +492,40 @@ TEST_F(MenuLoopTest, LearnWithoutNameOrLinesAddsNothing) {
   EXPECT_EQ(buttonTable().count, 1);
 }
 
+TEST_F(MenuLoopTest, RecordingStopsWhenTheStoreIsFull) {
+  testing::defineButton(kTypeButton, kCodeLearn, "Learn");
+  // Another learned button holds 199 of the 200 lines.
+  const std::vector<PaddedText> lines(199, PaddedText("EXIT", 80));
+  ASSERT_TRUE(MNUADD("Full", lines, 199));
+  user->pickRow(6, 4);
+  user->type("Last");
+  user->enter();
+  user->pickRow(5, 1);  // COPY: the store's last line
+  EXPECT_EQ(call().line, padded("COPY"));
+  commandRequest();
+  user->pickRow(5, 3);  // MERGE: no room left
+  EXPECT_EQ(call().line, padded("MERGE"));
+  commandRequest();
+  user->pickRow(6, 4);  // Learn ends; the button keeps what fitted
+  user->type("A");
+  user->enter();
+  EXPECT_EQ(call().line, padded("A"));
+  ASSERT_EQ(buttonTable().count, 3);
+  EXPECT_EQ(buttonTable().at(3).lineCount, 1);
+  EXPECT_EQ(buttonTable().linesUsed, 200);
+  EXPECT_EQ(buttonTable().line(200).trimmed(), "COPY");
+}
+
+TEST_F(MenuLoopTest, LearnDoesNotStartWithSixtyButtons) {
+  testing::defineButton(kTypeButton, kCodeLearn, "Learn");
+  for (int k = 2; k <= kMaxButtons; ++k) testing::defineButton(kTypeSelectButton, 4050, "X");
+  user->pickRow(6, 4);
+  user->type("A");
+  user->enter();
+  EXPECT_EQ(call().line, padded("A"));
+  EXPECT_EQ(menuLoop().learning, 0);
+}
+
 // ---- Items of the picture area -------------------------------------------------------
 
 // Draws two items of Select item 1 at the centre of the picture area in
@@ -587,6 +621,27 @@ TEST_F(PictureItems, PrintPickHandsTheItemToTheApplication) {
   user->enter();
   EXPECT_EQ(call().line, padded("A"));
   EXPECT_EQ(callOuts().prints, std::vector<std::string>{"Node 10|77|2"});
+}
+
+TEST_F(PictureItems, ListedItemsComeOneACallThenTheTerminator) {
+  MenuLoopState& s = menuLoop();
+  KEYNEW(s.hitTable, 1, 3, 1, 0);
+  for (int key : {12, 10}) {
+    const std::array<std::int32_t, 1> k{key};
+    const std::array<std::int32_t, 3> data{key == 12 ? 2 : 1, 200, key};
+    int status = 0;
+    KEYINS(s.hitTable, k, data, status);
+  }
+  s.listPending = 1;
+  s.terminator.assign("DONE");
+  EXPECT_EQ(call().line, padded("Node 10"));
+  EXPECT_EQ(call().line, padded("Element 12"));
+  EXPECT_EQ(call().line, padded("DONE"));
+  EXPECT_EQ(s.listPending, 0);
+  // Then the request is drawn and waits again.
+  user->type("A");
+  user->enter();
+  EXPECT_EQ(call().line, padded("A"));
 }
 
 TEST_F(PictureItems, HoverLeavesNoWordMemoryBehind) {
