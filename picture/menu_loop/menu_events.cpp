@@ -94,10 +94,12 @@ void setWaitingCursors() {
   }
 }
 
-// The picture area's extents.
+// The picture area's extents (DWIEXT): width and height in normalised
+// units, the size of one unit in metres, a pixel's width and height.
 struct Extents {
   float dw = 0, dh = 0, ds = 0, px = 0, py = 0;
 };
+// Selects the picture area and takes its extents.
 Extents pictureAreaExtents() {
   Extents e;
   SELDWI(kPictureAreaWindow);

@@ -127,8 +127,8 @@ void menuHover();
 MenuStep pictureAreaPick(int button, PaddedText& line, int& status);
 // Sets the cursor `shape` in the menu windows 1 to 7.
 void setMenuCursors(int shape);
-// The texts of a pick of a learned button `button` start its replay: the
-// first line into `line`.
+// Starts the replay of learned button `button`: its first line into
+// `line`; the further lines come one a call.
 void startReplay(int button, PaddedText& line);
 
 }  // namespace trevan
