@@ -21,9 +21,11 @@
 #include "frame/start/utilor.h"
 #include "graphics/core/devices.h"
 #include "graphics/testing/core_fixture.h"
+#include "picture/buttons/buttons.h"
 #include "picture/colours/colours.h"
 #include "picture/devices/devices.h"
 #include "picture/items/items.h"
+#include "picture/menu_draw/menu_draw.h"
 #include "picture/pick_hooks/pick_hooks.h"
 #include "picture/views/views.h"
 #include "platform/recio.h"
@@ -117,6 +119,8 @@ class PictureTest : public GraphicsCoreTest {
     resetColourCodeTableForTests();
     resetPictureDevicesForTests();
     resetPickStateForTests();
+    resetButtonsForTests();
+    resetMenuDrawForTests();
     resetViewState();
     resetItemExtentsForTests();
   }
