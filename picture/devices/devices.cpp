@@ -64,7 +64,10 @@ std::string windowTitle() {
   const PickState& p = pickState();
   std::string title(p.programName.trimmed());
   const std::string_view version = p.programVersion.trimmed();
-  if (!version.empty()) title += " " + std::string(version);
+  if (!version.empty()) {
+    title += ' ';
+    title.append(version);
+  }
   return title;
 }
 

@@ -59,7 +59,7 @@ inline constexpr int kStyleRaised = 2;
 inline constexpr int kStyleSunken = 3;
 inline constexpr int kStyleKeepHyphens = 10;
 inline constexpr int kStyleDimmed = 32;
-// A header: no box, dimmed-colour text with its hyphens kept.
+// A header: no box, text in the dimmed colour.
 inline constexpr int kStyleHeader = 36;
 
 // PickTexts: the words of the word list on the screen, numbered from 1.

@@ -178,7 +178,7 @@ TEST_F(WordList, RankedOrderPutsTheEndingWordsLastAndKeepsTies) {
 
 TEST_F(WordList, HundredAlternativesTheRequestTextAndTheDefaultBoxMakeHundredAndTwoWords) {
   std::vector<std::string> names;
-  for (int k = 1; k <= kMenuAlternatives; ++k) names.push_back("W" + std::to_string(1000 + k));
+  for (int k = 1; k <= kMenuAlternatives; ++k) names.push_back(std::to_string(1000 + k).insert(0, 1, 'W'));
   const std::vector<std::string_view> table(names.begin(), names.end());
   MNUPRM("Which", "?", "");
   MNUALT(5, table, 5, kMenuAlternatives, "ALL", 0, 1, 0);

@@ -11,7 +11,6 @@
 // on the screen.
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -10,9 +10,9 @@
 #include "graphics/core/transform.h"
 #include "picture/colours/colours.h"
 #include "picture/devices/windows.h"
+#include "picture/menu_draw/menu_draw.h"
 #include "picture/messages/picmsg.h"
 #include "picture/view_interact/view_interact.h"
-#include "picture/menu_draw/menu_draw.h"
 #include "picture/views/views.h"
 
 namespace trevan {

@@ -17,8 +17,8 @@
 #include "graphics/core/devices.h"
 #include "graphics/core/transform.h"
 #include "picture/colours/colours.h"
-#include "picture/testing/picture_screen.h"
 #include "picture/menu_draw/menu_draw.h"
+#include "picture/testing/picture_screen.h"
 #include "picture/view_interact/view_interact.h"
 #include "picture/views/views.h"
 
