@@ -199,7 +199,8 @@ TEST_F(PickMenuX11, ANewUserCopiesResizesAndCloses) {
   EXPECT_NE(log[log.size() - 2].find("* TERMINATED BY END-OF-FILE OR CONTROL-Z"),
             std::string::npos);
   EXPECT_NE(log.back().find("* FORCED EXIT FROM PROGRAM"), std::string::npos);
-  EXPECT_NE(slurp(dir_ / "TREVAN.MLG").find("COPY C .."), std::string::npos);
+  EXPECT_NE(slurp(dir_ / "TREVAN.MLG").find("COPY C .."), std::string::npos)
+      << slurp(dir_ / "TREVAN.MLG");
   EXPECT_EQ(slurp(dir_ / "stderr.txt"), "");
 }
 

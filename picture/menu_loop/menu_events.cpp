@@ -388,7 +388,9 @@ MenuStep pick(int code, PaddedText& line, int& status) {
   }
   int number = 0;
   s.hit.fill(0);
+  samplePickAtEvent(true);
   SMPHIT(kPickTool, kPickNames, s.hit, number);
+  samplePickAtEvent(false);
   if (number <= 0) return MenuStep::Strip;
   return buttonAction(line, status);
 }
@@ -449,6 +451,14 @@ MenuStep handleEvent(PaddedText& line, int& status) {
 }
 
 }  // namespace
+
+void samplePickAtEvent(bool on) {
+  if (pickState().inputTools[0] != kKeyboardTool) return;
+  const MenuLoopState& s = state();
+  const std::array<int, 2> fixedSample{31, on ? 1 : 0};
+  const std::array<float, 2> at{s.eventReals[0], s.eventReals[1]};
+  ECHTOL(kPickTool, fixedSample, 2, at, 2);
+}
 
 MenuStep waitForMenuEvent(PaddedText& line, int& status) {
   MenuLoopState& s = state();

@@ -140,6 +140,7 @@ void menuHover() {
   std::array<int, kPickNames + 2> names{};
   int number = 0;
   const SelectItems& items = selectItems();
+  samplePickAtEvent(true);
   for (SMPHIT(kPickTool, kPickNames, names, number); number > 0;
        NXTHIT(kPickNames, names, number)) {
     const int item = names[1];
@@ -151,6 +152,7 @@ void menuHover() {
     int status = 0;
     KEYINS(s.hitTable, k, data, status);
   }
+  samplePickAtEvent(false);
   const PaddedText hover = hoverText(hitsInKeyOrder());
   if (hover.used() == 0) MNUHOV(" ", 1);
   else MNUHOV(hover.view(), static_cast<int>(hover.used()));

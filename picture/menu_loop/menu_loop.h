@@ -125,6 +125,11 @@ MenuStep waitForMenuEvent(PaddedText& line, int& status);
 void menuHover();
 // A pick with button `button` (1 or 2) in the picture area.
 MenuStep pictureAreaPick(int button, PaddedText& line, int& status);
+// On the window screen, makes the pick tool's sampled position the last
+// event's pointer (`on`), or the pointer at the time of the read again: a
+// pick then takes the place of the click, and the keys typed after it stay
+// queued for the next wait instead of being taken with the sample.
+void samplePickAtEvent(bool on);
 // Sets the cursor `shape` in the menu windows 1 to 7.
 void setMenuCursors(int shape);
 // Starts the replay of learned button `button`: its first line into

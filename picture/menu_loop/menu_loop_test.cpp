@@ -588,15 +588,13 @@ int hoverPixels(winsys::MemoryDisplay& display) {
   return n;
 }
 
-TEST_F(PictureItems, HoverShowsTheTextsOfTheSelectedItemsInTheStrip) {
-  const int before = hoverPixels(*display);
-  hoverOverTheItems();
-  user->close();
-  EXPECT_EQ(call().status, -1);
-  EXPECT_GT(hoverPixels(*display), before + 50);
-  // Elements no longer selected: only the two nodes are under the pointer.
+TEST_F(PictureItems, HoverCollectsTheSelectedItemsUnderThePointer) {
+  // Elements not selected: only the two nodes are under the pointer.
   selectItems().at(2).selected = 0;
-  menuHover();
+  hoverOverTheItems();
+  user->type("A");
+  user->enter();
+  EXPECT_EQ(call().line, padded("A"));
   int entries = 0;
   std::array<std::int32_t, 1> key{};
   std::array<std::int32_t, 3> data{};
@@ -607,6 +605,14 @@ TEST_F(PictureItems, HoverShowsTheTextsOfTheSelectedItemsInTheStrip) {
     EXPECT_EQ(data[0], 1);
   }
   EXPECT_EQ(entries, 2);
+}
+
+TEST_F(PictureItems, HoverTextsAreShownInTheStrip) {
+  const int before = hoverPixels(*display);
+  hoverOverTheItems();
+  user->close();
+  EXPECT_EQ(call().status, -1);
+  EXPECT_GT(hoverPixels(*display), before + 50);
 }
 
 TEST_F(PictureItems, PrintPickHandsTheItemToTheApplication) {
