@@ -162,6 +162,8 @@ void MemoryDisplay::script(const Event& event) { script_.push_back(event); }
 
 std::size_t MemoryDisplay::scriptedLeft() const { return script_.size(); }
 
+void MemoryDisplay::setScriptSource(std::function<bool()> source) { source_ = std::move(source); }
+
 void MemoryDisplay::setClipboardText(std::optional<std::string> text) {
   clipboard_ = std::move(text);
 }
@@ -232,6 +234,7 @@ bool MemoryDisplay::fetchEvents(bool wait) {
   // nothing else can arrive: a wait with nothing scripted gives up instead
   // of hanging.
   if (!wait) return true;
+  if (script_.empty() && source_) source_();
   if (script_.empty()) return false;
   const Event e = script_.front();
   script_.pop_front();

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ class MemoryDisplay final : public Display {
   void script(const Event& event);
   // How many scripted events have not happened yet.
   std::size_t scriptedLeft() const;
+  // Asks `source` for more events whenever the program waits and nothing
+  // is scripted: it scripts them and answers whether it did (none: the wait
+  // gives up as before).
+  void setScriptSource(std::function<bool()> source);
   // Puts a Latin-1 text on the clipboard (none: empties it).
   void setClipboardText(std::optional<std::string> text);
   // Places the pointer over a window (0: over none) with modifiers held.
@@ -115,6 +120,7 @@ class MemoryDisplay final : public Display {
   std::vector<Window> windows_;               // the window table, handle - 1
   std::vector<std::string> journal_;          // beeps and boxes in order
   std::deque<Event> script_;                  // events waiting for a wait
+  std::function<bool()> source_;              // scripts more events when the script runs out
   std::optional<std::string> clipboard_;      // the clipboard text
   PointerState pointer_;                      // where the pointer is
   std::vector<WindowSystemError> errors_;     // errors not yet taken

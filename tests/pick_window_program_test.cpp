@@ -77,9 +77,8 @@ TEST_F(PickWindowProgram, DefaultRunShowsTheMenuWindowWhereItIsPlaced) {
   // 115 x 80 percent of the smaller side of the 1024 x 768 screen (767
   // pixels less one), the top-left corner at (10, 20) percent of it.
   EXPECT_EQ(probe_->placeOf(window), (trevan::winsys::Rect{76, 153, 76 + 882, 153 + 613}));
-  // Until the menu takes input, the commands come from the standard input.
-  run.type("EXIT");
-  run.endInput();
+  // The menu takes the input; closing its window ends the run.
+  probe_->closeWindow(window);
   EXPECT_EQ(run.wait(30), 0);
   EXPECT_EQ(slurp(dir_ / "stderr.txt"), "");
 }
