@@ -138,12 +138,12 @@ class PickMenuX11 : public trevan::testing::ProgramTest {
     }
     return shot;
   }
-  // Keeps a screenshot as a PNG beside the test's files (and under
-  // TREVAN_PNG_DIR when set, to be looked at).
+  // Keeps a screenshot as a PNG with the build's other proofs, to be
+  // looked at.
   void keep(const Screenshot& shot, const std::string& name) {
-    trevan::testing::writeRgbPng(shot.width, shot.height, shot.rgb, (dir_ / name).string());
-    if (const char* out = std::getenv("TREVAN_PNG_DIR"); out != nullptr && *out != '\0')
-      trevan::testing::writeRgbPng(shot.width, shot.height, shot.rgb, std::string(out) + "/" + name);
+    const std::string proofs = std::string(TREVAN_BINARY_DIR) + "/proofs";
+    std::filesystem::create_directories(proofs);
+    trevan::testing::writeRgbPng(shot.width, shot.height, shot.rgb, proofs + "/pick_x11_" + name);
   }
   // Types the letters of `text` and Enter.
   void typeLine(const std::string& text) {
