@@ -9,7 +9,6 @@
 //
 // Usage: menu_bench [runs, default 50]
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 
 #include "picture/menu_draw/menu_draw.h"
 #include "picture/pick_hooks/pick_hooks.h"
+#include "picture/testing/program_start.h"
 #include "platform/winsys_memory.h"
 
 namespace {
@@ -28,14 +28,7 @@ using namespace trevan;
 
 // Starts the picture library as the program does and switches PICK on.
 void openMenu() {
-  MNUUNI(5);
-  MNUPRG("TREVAN", "bench");
-  const std::array<float, 3> eye{0.5F, -1.0F, 0.5F};
-  const std::array<int, 25> integers{8, 19, 11, 17, 19, 19, 2, 11, 8, 5, 5, 5};
-  std::array<int, 10> options;
-  options.fill(1);
-  const std::array<float, 25> reals{4.0F, 7.5F, 20.0F, 10.0F, 4.0F, 10.0F, 0.0F, 4.0F};
-  MNUINI(72, eye, integers, options, 3, reals, 1);
+  trevan::testing::startPictureLibraryAsTheProgram();
   MNUMOD(1);
 }
 

@@ -25,6 +25,7 @@
 #include "graphics/drivers/screen/window_table.h"
 #include "picture/menu_loop/menu_loop.h"
 #include "picture/pick_hooks/pick_hooks.h"
+#include "picture/testing/program_start.h"
 #include "platform/recio.h"
 #include "platform/winsys_memory.h"
 
@@ -45,14 +46,7 @@ winsys::MemoryDisplay& openMenu() {
   winsys::MemoryDisplay& d = *display;
   winsys::useDisplayForTests(std::move(display));
   VOPX();
-  MNUUNI(kUnit);
-  MNUPRG("TREVAN", "5.4-09");
-  const std::array<float, 3> eye{0.5F, -1.0F, 0.5F};
-  std::array<int, 25> integers{};
-  std::array<int, 10> options{};
-  options.fill(1);
-  std::array<float, 25> reals{};
-  MNUINI(72, eye, integers, options, 3, reals, 1);
+  trevan::testing::startPictureLibraryAsTheProgram(kUnit);
   MNUMOD(1);
   return d;
 }

@@ -1,12 +1,7 @@
 // Whole-program tests of the windows: "trevan -LINE" on a private X server
 // shows its message window with the lines it issues, and a batch run on the
 // same server opens no window and never waits.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,79 +14,13 @@
 
 #include "platform/testing/xvfb.h"
 #include "tests/program_runner.h"
+#include "tests/running_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using trevan::testing::RunningProgram;
 using trevan::testing::slurp;
-
-// The program running in a fresh directory with a pipe as its standard input.
-class Running {
- public:
-  Running(const fs::path& dir, std::vector<std::string> args) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    args.insert(args.begin(), trevan::testing::trevanProgram());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string out = (dir / "stdout.txt").string();
-    const std::string err = (dir / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[0]);
-    input_ = fds[1];
-  }
-  ~Running() {
-    if (input_ >= 0) close(input_);
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  // Types a line at the program.
-  void type(const std::string& line) {
-    const std::string l = line + "\n";
-    if (input_ >= 0 && write(input_, l.data(), l.size()) < 0) return;
-  }
-  // Ends the program's input.
-  void endInput() {
-    if (input_ >= 0) close(input_);
-    input_ = -1;
-  }
-  // Whether the program has ended; keeps its exit code.
-  bool ended() {
-    if (exited_) return true;
-    int status = 0;
-    if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return false;
-    exited_ = true;
-    code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return true;
-  }
-  // Waits up to `seconds` for the end; the exit code, or -2 when it did not end.
-  int wait(int seconds) {
-    for (int i = 0; i < seconds * 20; ++i) {
-      if (ended()) return code_;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -2;
-  }
-  bool started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = 0;
-  int input_ = -1;
-  bool exited_ = false;
-  int code_ = -1;
-};
 
 class ProgramWindows : public trevan::testing::ProgramTest {
  protected:
@@ -113,7 +42,7 @@ class ProgramWindows : public trevan::testing::ProgramTest {
 };
 
 TEST_F(ProgramWindows, LineInterfaceShowsItsMessagesInTheMessageWindow) {
-  Running run(dir_, {"-LINE"});
+  RunningProgram run(dir_, {"-LINE"});
   ASSERT_TRUE(run.started());
   run.type("?");  // the command request's short help is issued as message lines
   const std::string title = "TREVAN  5.4-09    Message";
@@ -142,7 +71,7 @@ TEST_F(ProgramWindows, LineInterfaceShowsItsMessagesInTheMessageWindow) {
 }
 
 TEST_F(ProgramWindows, BatchRunOpensNoWindowAndEndsByItself) {
-  Running run(dir_, {"/INTERFACE=LINE", "/FORCED-EXIT", "/HEADER=NONE"});
+  RunningProgram run(dir_, {"/INTERFACE=LINE", "/FORCED-EXIT", "/HEADER=NONE"});
   ASSERT_TRUE(run.started());
   EXPECT_EQ(run.wait(20), 0);
   // Nothing but the root window is left on the server: no window was mapped.

@@ -30,6 +30,7 @@
 #include "picture/testing/menu_definitions.h"
 #include "picture/testing/menu_user.h"
 #include "picture/testing/picture_fixture.h"
+#include "picture/testing/program_start.h"
 #include "platform/winsys_memory.h"
 
 namespace trevan {
@@ -63,14 +64,7 @@ class MenuLoopTest : public testing::PictureTest {
     resetMenuLoopForTests();
     resetButtonsForTests();
     resetMenuDrawForTests();
-    MNUUNI(kUnit);
-    MNUPRG("TREVAN", "5.4-09");
-    const std::array<float, 3> eye{0.5F, -1.0F, 0.5F};
-    const std::array<int, 25> integers{8, 19, 11, 17, 19, 19, 2, 11, 8, 5, 5, 5};
-    std::array<int, 10> options;
-    options.fill(1);
-    const std::array<float, 25> reals{4.0F, 7.5F, 20.0F, 10.0F, 4.0F, 10.0F, 0.0F, 4.0F};
-    MNUINI(72, eye, integers, options, 3, reals, 1);
+    trevan::testing::startPictureLibraryAsTheProgram(kUnit, "5.4-09");
     MNUMOD(1);
     commandRequest();
   }

@@ -18,6 +18,7 @@
 #include "picture/devices/windows.h"
 #include "picture/pick_hooks/pick_hooks.h"
 #include "picture/testing/picture_fixture.h"
+#include "picture/testing/program_start.h"
 #include "platform/testing/test_files.h"
 #include "platform/winsys_memory.h"
 
@@ -28,14 +29,7 @@ using winsys::Rect;
 
 // The picture library set up as the program's start-up does it.
 void startAsTheProgram() {
-  MNUUNI(5);
-  MNUPRG("TREVAN", "5.4-09");
-  const std::array<float, 3> eye{0.5F, -1.0F, 0.5F};
-  const std::array<int, 25> integers{8, 19, 11, 17, 19, 19, 2, 11, 8, 5, 5, 5};
-  std::array<int, 10> options;
-  options.fill(1);
-  const std::array<float, 25> reals{4.0F, 7.5F, 20.0F, 10.0F, 4.0F, 10.0F, 0.0F, 4.0F};
-  MNUINI(72, eye, integers, options, 3, reals, 1);
+  trevan::testing::startPictureLibraryAsTheProgram();
 }
 
 // The PICK flag as the command input library asks it.
