@@ -31,7 +31,7 @@
 #include "picture/pick_hooks/pick_hooks.h"
 #include "picture/testing/picture_fixture.h"
 #include "picture/testing/program_start.h"
-#include "platform/testing/composite_png.h"
+#include "platform/testing/window_png.h"
 #include "platform/winsys_memory.h"
 
 namespace trevan::testing {
@@ -139,20 +139,7 @@ class MenuTest : public PictureTest {
   }
 
   // Writes the main window with the menu windows over it as a PNG.
-  bool writeMenuPng(const std::string& path) {
-    std::vector<PlacedWindow> over;
-    for (int k = 2; k <= pictureWindowTable().count; ++k) {
-      if (!screenWindowTable().exists(k)) continue;
-      int left = 0, top = 0;
-      for (int w = k; w > 1; w = pictureWindowTable().at(w).container) {
-        const winsys::Rect r = display->windowRect(handle(w));
-        left += r.left;
-        top += r.top;
-      }
-      over.push_back(PlacedWindow{handle(k), left, top});
-    }
-    return writeCompositePng(*display, handle(1), over, path);
-  }
+  bool writeMenuPng(const std::string& path) { return writeWindowTreePng(*display, handle(1), path); }
 
   winsys::MemoryDisplay* display = nullptr;  // the in-memory display
 };
