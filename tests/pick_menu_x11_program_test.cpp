@@ -19,6 +19,7 @@
 #include "platform/testing/window_png.h"
 #include "platform/testing/x11_probe.h"
 #include "platform/testing/xvfb.h"
+#include "tests/program_on_x.h"
 #include "tests/program_runner.h"
 #include "tests/running_program.h"
 
@@ -98,24 +99,8 @@ void expectCommandRequest(const Screenshot& shot) {
   EXPECT_EQ(l.textRows, 4);
 }
 
-class PickMenuX11 : public trevan::testing::ProgramTest {
+class PickMenuX11 : public trevan::testing::ProgramOnXTest {
  protected:
-  void SetUp() override {
-    server_ = std::make_unique<trevan::testing::Xvfb>();
-    if (trevan::testing::xvfbMissing(server_.get())) return;
-    ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
-    probe_ = std::make_unique<trevan::testing::XProbe>(server_->display());
-    ASSERT_TRUE(probe_->ok());
-    lsan_.emplace("LSAN_OPTIONS");
-    trevan::testing::suppressXLeaksInChildren((dir_ / "lsan.supp").string());
-  }
-  void TearDown() override {
-    lsan_.reset();
-    probe_.reset();
-    server_.reset();
-  }
-  bool serverRuns() const { return server_ && server_->running() && probe_; }
-
   // Waits for the menu window of `run`; 0 when it did not come.
   std::uint64_t menuWindow(RunningProgram& run) {
     std::uint64_t window = 0;
@@ -150,10 +135,6 @@ class PickMenuX11 : public trevan::testing::ProgramTest {
     for (char c : text) probe_->type(std::string(1, c));
     probe_->type("Return");
   }
-
-  std::unique_ptr<trevan::testing::Xvfb> server_;
-  std::unique_ptr<trevan::testing::XProbe> probe_;
-  std::optional<trevan::testing::EnvSetting> lsan_;
 };
 
 // The command request drawn: four labelled rows in the word list.

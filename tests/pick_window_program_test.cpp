@@ -15,6 +15,7 @@
 #include "platform/testing/tools.h"
 #include "platform/testing/x11_probe.h"
 #include "platform/testing/xvfb.h"
+#include "tests/program_on_x.h"
 #include "tests/program_runner.h"
 #include "tests/running_program.h"
 
@@ -40,29 +41,7 @@ std::string withoutTimes(std::string text) {
   return text;
 }
 
-class PickWindowProgram : public trevan::testing::ProgramTest {
- protected:
-  void SetUp() override {
-    server_ = std::make_unique<trevan::testing::Xvfb>();
-    if (trevan::testing::xvfbMissing(server_.get())) return;
-    ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
-    probe_ = std::make_unique<trevan::testing::XProbe>(server_->display());
-    ASSERT_TRUE(probe_->ok());
-    lsan_.emplace("LSAN_OPTIONS");
-    trevan::testing::suppressXLeaksInChildren((dir_ / "lsan.supp").string());
-  }
-  void TearDown() override {
-    lsan_.reset();
-    probe_.reset();
-    server_.reset();
-  }
-  // Whether the test can run (the server started).
-  bool serverRuns() const { return server_ && server_->running() && probe_; }
-
-  std::unique_ptr<trevan::testing::Xvfb> server_;
-  std::unique_ptr<trevan::testing::XProbe> probe_;
-  std::optional<trevan::testing::EnvSetting> lsan_;  // puts LSAN_OPTIONS back after the test
-};
+using PickWindowProgram = trevan::testing::ProgramOnXTest;
 
 TEST_F(PickWindowProgram, DefaultRunShowsTheMenuWindowWhereItIsPlaced) {
   if (!serverRuns()) return;
