@@ -18,6 +18,7 @@
 namespace {
 
 using trevan::testing::slurp;
+using trevan::testing::withoutDatesAndTimes;
 using trevan::testing::spit;
 
 // Writes unformatted records, framed by their byte count before and after.
@@ -176,18 +177,6 @@ class CardGenerator {
   bool flawed_ = false;  // the file being made has flaws
 };
 
-// Blanks the clock times (hh:mm:ss) in `text`, which differ between two runs.
-std::string withoutTimes(std::string text) {
-  auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
-  for (std::size_t i = 0; i + 8 <= text.size(); ++i) {
-    if (text[i + 2] == ':' && text[i + 5] == ':' && digit(i) && digit(i + 1) && digit(i + 3) &&
-        digit(i + 4) && digit(i + 6) && digit(i + 7)) {
-      text.replace(i, 8, "hh:mm:ss");
-    }
-  }
-  return text;
-}
-
 class PassThrough : public trevan::testing::ProgramTest {
  protected:
   // Output file, message log and terminal output of one run of `input`,
@@ -200,10 +189,10 @@ class PassThrough : public trevan::testing::ProgramTest {
     const trevan::testing::ProgramResult r = trevan::testing::runProgramReading(
         dir_, "-LINE", "stdin.txt", {},
         passThrough ? trevan::testing::trevanProgram() : trevan::testing::cardByCardProgram());
-    std::vector<std::string> got = {std::to_string(r.code), withoutTimes(r.out), r.err};
+    std::vector<std::string> got = {std::to_string(r.code), withoutDatesAndTimes(r.out), r.err};
     for (const char* name : {"TREVAN.MLG", "OL1.FEM", "OL2.FEM"}) {
       const std::filesystem::path path = dir_ / name;
-      got.push_back(std::filesystem::exists(path) ? withoutTimes(slurp(path)) : "(none)");
+      got.push_back(std::filesystem::exists(path) ? withoutDatesAndTimes(slurp(path)) : "(none)");
     }
     return got;
   }

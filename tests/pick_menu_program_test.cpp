@@ -19,26 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using trevan::testing::slurp;
+using trevan::testing::withoutDatesAndTimes;
 using trevan::testing::spit;
 
 // The program played by a script.
 std::string scriptedProgram() { return std::string(TREVAN_BINARY_DIR) + "/trevan_scripted"; }
-
-// `text` with every date "dd-MMM-yyyy" and time of day "hh:mm:ss" masked.
-std::string masked(std::string text) {
-  auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
-  auto upper = [&](std::size_t i) { return text[i] >= 'A' && text[i] <= 'Z'; };
-  for (std::size_t i = 0; i + 8 <= text.size(); ++i) {
-    if (text[i + 2] == ':' && text[i + 5] == ':' && digit(i) && digit(i + 1) && digit(i + 3) &&
-        digit(i + 4) && digit(i + 6) && digit(i + 7))
-      text.replace(i, 8, "hh:mm:ss");
-    if (i + 11 <= text.size() && digit(i) && digit(i + 1) && text[i + 2] == '-' && upper(i + 3) &&
-        upper(i + 4) && upper(i + 5) && text[i + 6] == '-' && digit(i + 7) && digit(i + 8) &&
-        digit(i + 9) && digit(i + 10))
-      text.replace(i, 11, "dd-MMM-yyyy");
-  }
-  return text;
-}
 
 // The lines of `text`.
 std::vector<std::string> linesOf(const std::string& text) {
@@ -89,13 +74,13 @@ class PickMenuProgram : public trevan::testing::ProgramTest {
     EXPECT_EQ(pick.code, code) << pick.err;
     EXPECT_EQ(line.code, code) << line.err;
     EXPECT_EQ(pick.err, "");
-    const std::vector<std::string> pickLog = linesOf(masked(slurp(pick_ / "TREVAN.MLG")));
-    const std::vector<std::string> lineLog = linesOf(masked(slurp(line_ / "TREVAN.MLG")));
+    const std::vector<std::string> pickLog = linesOf(withoutDatesAndTimes(slurp(pick_ / "TREVAN.MLG")));
+    const std::vector<std::string> lineLog = linesOf(withoutDatesAndTimes(slurp(line_ / "TREVAN.MLG")));
     ASSERT_FALSE(pickLog.empty());
     EXPECT_EQ(pickLog, lineLog);
     for (const std::string& name : outputs) {
       ASSERT_TRUE(fs::exists(pick_ / name)) << name;
-      EXPECT_EQ(masked(slurp(pick_ / name)), masked(slurp(line_ / name))) << name;
+      EXPECT_EQ(withoutDatesAndTimes(slurp(pick_ / name)), withoutDatesAndTimes(slurp(line_ / name))) << name;
     }
     log_ = slurp(pick_ / "TREVAN.MLG");
   }

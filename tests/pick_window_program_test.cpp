@@ -24,22 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using trevan::testing::RunningProgram;
 using trevan::testing::slurp;
+using trevan::testing::withoutDatesAndTimes;
 using trevan::testing::spit;
 
 // The menu window's title.
 constexpr const char* kTitle = "TREVAN 5.4-09";
-
-// `text` with every time of day "hh:mm:ss" replaced by the same mask.
-std::string withoutTimes(std::string text) {
-  auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
-  for (std::size_t i = 0; i + 8 <= text.size(); ++i) {
-    if (text[i + 2] == ':' && text[i + 5] == ':' && digit(i) && digit(i + 1) && digit(i + 3) &&
-        digit(i + 4) && digit(i + 6) && digit(i + 7)) {
-      text.replace(i, 8, "hh:mm:ss");
-    }
-  }
-  return text;
-}
 
 using PickWindowProgram = trevan::testing::ProgramOnXTest;
 
@@ -89,9 +78,9 @@ TEST_F(PickWithoutDisplay, DefaultRunSaysSoAndLogsAsALineRun) {
   spit(dir_ / "stdin.txt", answers);
   const trevan::testing::Environment noDisplay{{"DISPLAY", ""}};
   const auto pick = trevan::testing::runProgramReading(dir_, "", "stdin.txt", noDisplay);
-  const std::string pickLog = withoutTimes(slurp(dir_ / "TREVAN.MLG"));
+  const std::string pickLog = withoutDatesAndTimes(slurp(dir_ / "TREVAN.MLG"));
   const auto line = trevan::testing::runProgramReading(dir_, "-LINE", "stdin.txt", noDisplay);
-  const std::string lineLog = withoutTimes(slurp(dir_ / "TREVAN.MLG"));
+  const std::string lineLog = withoutDatesAndTimes(slurp(dir_ / "TREVAN.MLG"));
   EXPECT_EQ(pick.code, 0);
   EXPECT_EQ(line.code, 0);
   EXPECT_EQ(pick.err,

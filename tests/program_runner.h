@@ -72,6 +72,23 @@ inline ProgramResult runProgram(const std::filesystem::path& dir, const std::str
   return runProgramReading(dir, args, "stdin.txt");
 }
 
+// `text` with every date "dd-MMM-yyyy" and time of day "hh:mm:ss" masked:
+// they differ between two runs that should otherwise agree.
+inline std::string withoutDatesAndTimes(std::string text) {
+  auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  auto upper = [&](std::size_t i) { return text[i] >= 'A' && text[i] <= 'Z'; };
+  for (std::size_t i = 0; i + 8 <= text.size(); ++i) {
+    if (text[i + 2] == ':' && text[i + 5] == ':' && digit(i) && digit(i + 1) && digit(i + 3) &&
+        digit(i + 4) && digit(i + 6) && digit(i + 7))
+      text.replace(i, 8, "hh:mm:ss");
+    if (i + 11 <= text.size() && digit(i) && digit(i + 1) && text[i + 2] == '-' && upper(i + 3) &&
+        upper(i + 4) && upper(i + 5) && text[i + 6] == '-' && digit(i + 7) && digit(i + 8) &&
+        digit(i + 9) && digit(i + 10))
+      text.replace(i, 11, "dd-MMM-yyyy");
+  }
+  return text;
+}
+
 // A test with a fresh working directory for runs of the program, removed at its end.
 class ProgramTest : public ::testing::Test {
  protected:

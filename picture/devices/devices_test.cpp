@@ -44,13 +44,6 @@ void setSlots(std::array<int, 4> devices, std::array<int, 4> states, int current
 
 class PictureDevices : public testing::PictureTest {
  protected:
-  // The non-blank lines of the message log.
-  Lines messages() {
-    Lines lines;
-    for (const std::string& l : messageLines())
-      if (l.find_first_not_of(' ') != std::string::npos) lines.push_back(l);
-    return lines;
-  }
   // Whether some line of the message log holds `text`.
   bool logged(const std::string& text) {
     const Lines log = messages();

@@ -57,13 +57,6 @@ Lines layOut(int width, int height) {
 
 class PictureWindows : public testing::PictureTest {
  protected:
-  // The non-blank lines of the message log.
-  Lines messages() {
-    Lines lines;
-    for (const std::string& l : messageLines())
-      if (l.find_first_not_of(' ') != std::string::npos) lines.push_back(l);
-    return lines;
-  }
   // Whether the message log holds the system error of `routine`.
   bool systemError(const std::string& routine) {
     const Lines log = messages();

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/messages/notixa.h"
@@ -98,6 +99,13 @@ class PictureTest : public GraphicsCoreTest {
   std::vector<std::string> messageLines() {
     (void)recio::flush(kMessageUnit);
     return slurpLines(messagePath_);
+  }
+  // The message log's lines so far without the blank ones.
+  std::vector<std::string> messages() {
+    std::vector<std::string> lines;
+    for (std::string& l : messageLines())
+      if (l.find_first_not_of(' ') != std::string::npos) lines.push_back(std::move(l));
+    return lines;
   }
   // The lines written so far on the output unit (prompts).
   std::vector<std::string> outputLines() {

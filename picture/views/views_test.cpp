@@ -59,13 +59,6 @@ class Views : public testing::PictureTest {
   static void setBox(int v, float x, float y, float w, float h) {
     viewAt(v)->box = {x, y, 0.0F, x + w, y + h, 1.0F};
   }
-  // The message log without blank lines.
-  Lines messages() {
-    Lines lines;
-    for (const std::string& l : messageLines())
-      if (l.find_first_not_of(' ') != std::string::npos) lines.push_back(l);
-    return lines;
-  }
 };
 
 TEST_F(Views, AxonometricMatrixShowsTheChosenAxisUpward) {
