@@ -68,7 +68,7 @@ TEST_F(PickWindowProgram, InputFileRunLeavesNoWindow) {
   }
   EXPECT_TRUE(goneWhileReading) << "a window stayed while the input file was read";
   EXPECT_EQ(run.wait(60), 0);
-  EXPECT_EQ(probe_->mappedWindowNamed(kTitle), 0u);
+  EXPECT_EQ(probe_->settledWindowNamed(kTitle, false), 0u);
 }
 
 class PickWithoutDisplay : public trevan::testing::ProgramTest {};

@@ -54,7 +54,7 @@ TEST_F(MenuWindowX11, SwitchOnMapsTheTitledWindowAndOffTakesItAway) {
   ASSERT_EQ(flag, 1);
   ASSERT_TRUE(winsys::currentDisplay() && winsys::currentDisplay()->isScreen());
 
-  const std::uint64_t window = probe_->mappedWindowNamed("TREVAN 5.4-09");
+  const std::uint64_t window = probe_->settledWindowNamed("TREVAN 5.4-09", true);
   ASSERT_NE(window, 0u) << "no window TREVAN 5.4-09 mapped";
   // Of the 1024 x 768 screen the smaller side is 767 pixels (less one).
   EXPECT_EQ(probe_->placeOf(window), (winsys::Rect{76, 153, 76 + 882, 153 + 613}));
@@ -62,7 +62,7 @@ TEST_F(MenuWindowX11, SwitchOnMapsTheTitledWindowAndOffTakesItAway) {
   MNUMOD(0);
   MNUINQ(flag);
   EXPECT_EQ(flag, 0);
-  EXPECT_EQ(probe_->mappedWindowNamed("TREVAN 5.4-09"), 0u);
+  EXPECT_EQ(probe_->settledWindowNamed("TREVAN 5.4-09", false), 0u);
   EXPECT_TRUE(logLines().empty());
 }
 

@@ -12,6 +12,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -179,6 +180,15 @@ std::uint64_t XProbe::mappedWindowNamed(std::string_view name) {
   XSync(dpy, False);
   XSetErrorHandler(previous);
   return found;
+}
+
+std::uint64_t XProbe::settledWindowNamed(std::string_view name, bool shown) {
+  std::uint64_t window = mappedWindowNamed(name);
+  for (int i = 0; i < 100 && (window != 0) != shown; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    window = mappedWindowNamed(name);
+  }
+  return window;
 }
 
 void XProbe::moveTo(std::uint64_t window, int x, int y) {

@@ -64,6 +64,10 @@ class XProbe {
   // The top-level window named `name` that is mapped (shown), as another
   // client finds it; 0 when there is none.
   std::uint64_t mappedWindowNamed(std::string_view name);
+  // mappedWindowNamed once the window is shown (`shown`) or gone: another
+  // client's requests reach the server in their own time, so this asks
+  // again for up to two seconds.
+  std::uint64_t settledWindowNamed(std::string_view name, bool shown);
 
  private:
   struct Impl;
