@@ -94,11 +94,7 @@ void endSegment() {
 // Class 2 function 5: clears device window `window` and redraws its segments.
 void redrawWindow(int window) {
   const int current = deviceTable().current().currentWindow;
-  OrderBlock& ob = orderBlock();
-  ob.orderWord() = makeOrderWord(2, 2, static_cast<std::uint32_t>(window));
-  ob.count = 1;
-  ob.status = 0;
-  DRVCAL(2);
+  sendDeviceOrder(makeOrderWord(2, 2, static_cast<std::uint32_t>(window)), 1);
   if (window != current) selectDeviceWindow(window);
   redrawVisibleSegments(window);
   if (window != current) selectDeviceWindow(current);
@@ -110,11 +106,7 @@ void updateOrder(int mode) {
   int* slotMode = slotUpdateMode();
   if (slotMode == nullptr) return;
   if (mode == 0 && !deviceTable().interpret && *slotMode > 1) {
-    OrderBlock& ob = orderBlock();
-    ob.orderWord() = makeOrderWord(13, 0, 0);
-    ob.count = 1;
-    ob.status = 0;
-    DRVCAL(2);
+    sendDeviceOrder(makeOrderWord(13, 0, 0), 1);
     redrawVisibleSegments(-1);
   }
   *slotMode = mode;
@@ -301,12 +293,7 @@ void highlight() {
   OrderBlock& ob = orderBlock();
   const auto block = static_cast<WordHandle>(ob.data(2));
   const int position = static_cast<int>(ob.data(3));
-  const auto lock = [&ob](std::uint32_t on) {
-    ob.orderWord() = makeOrderWord(13, 4, on);
-    ob.count = 1;
-    ob.status = 0;
-    DRVCAL(2);
-  };
+  const auto lock = [](std::uint32_t on) { sendDeviceOrder(makeOrderWord(13, 4, on), 1); };
   lock(1);
   if (isBlock(block) && position > 0 && position + kPicCode - 1 <= blockSize(block))
     drawOrEraseSegment(block, position, 1);

@@ -225,6 +225,9 @@ struct DeviceUnitScales {
 // does not answer). Uses the order block.
 DeviceUnitScales askDeviceUnitScales();
 
+// Sends the order word `word` with the data already in the order block
+// (`count` words in all) straight to the current device, unrecorded.
+void sendDeviceOrder(std::uint32_t word, int count);
 // Sends a class-2 select order for device window `window` to the current device.
 void selectDeviceWindow(int window);
 // Replays the stored segment at `position` of `block` to the current device.

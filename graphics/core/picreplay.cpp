@@ -25,17 +25,10 @@ constexpr int kUnitReals = 7;
 // Capability bit of devices that erase by drawing in the window colour.
 constexpr int kErasesByDrawing = 32;
 
-// Sends the order word `word` with the data already in the order block to the device.
-void sendOrder(std::uint32_t word, int count) {
-  OrderBlock& ob = orderBlock();
-  ob.orderWord() = word;
-  ob.count = count;
-  ob.status = 0;
-  DRVCAL(2);
-}
-
 // Sends order class 13 (the drawing-state control) with function `function` and value `n`.
-void stateControl(int function, std::uint32_t n) { sendOrder(makeOrderWord(13, function, n), 1); }
+void stateControl(int function, std::uint32_t n) {
+  sendDeviceOrder(makeOrderWord(13, function, n), 1);
+}
 
 // Sends control 71: the device brings its display up to date.
 void updateDevice() {
@@ -47,7 +40,7 @@ void updateDevice() {
 void sendFrame(int function, const std::array<float, 6>& sizeCentre) {
   OrderBlock& ob = orderBlock();
   for (int k = 0; k < 6; ++k) ob.setReal(k + 2, sizeCentre[static_cast<std::size_t>(k)]);
-  sendOrder(makeOrderWord(4, function, 6), 7);
+  sendDeviceOrder(makeOrderWord(4, function, 6), 7);
 }
 
 // Window coordinates of picture units, for the window and viewport current at a replay.
@@ -89,12 +82,12 @@ void sendItem(Replay& r, const PictureItem& item) {
       for (int k = 0; k < item.count; ++k)
         ob.setReal(k + 2, static_cast<float>(item.data[static_cast<std::size_t>(k)] /
                                              static_cast<double>(kPictureUnits)));
-      return sendOrder(item.orderWord, item.count + 1);
+      return sendDeviceOrder(item.orderWord, item.count + 1);
     case 5:
       ob.setReal(2, static_cast<float>(r.inverse.ax * item.data[0] + r.inverse.bx));
       ob.setReal(3, static_cast<float>(r.inverse.ay * item.data[1] + r.inverse.by));
       ob.setReal(4, 0.0F);
-      return sendOrder(item.orderWord, 4);
+      return sendDeviceOrder(item.orderWord, 4);
     case 11: {
       std::array<std::int32_t, kMaxItemData> data = item.data;
       const int function = item.orderFunction();
@@ -115,12 +108,12 @@ void sendItem(Replay& r, const PictureItem& item) {
         }
       }
       for (int k = 0; k < item.count; ++k) ob.setInteger(k + 2, data[static_cast<std::size_t>(k)]);
-      return sendOrder(item.orderWord, item.count + 1);
+      return sendDeviceOrder(item.orderWord, item.count + 1);
     }
     default:  // 7, 8 and 12: the data as stored
       for (int k = 0; k < item.count; ++k)
         ob.setInteger(k + 2, item.data[static_cast<std::size_t>(k)]);
-      return sendOrder(item.orderWord, item.count + 1);
+      return sendDeviceOrder(item.orderWord, item.count + 1);
   }
 }
 
@@ -167,8 +160,16 @@ DeviceUnitScales askDeviceUnitScales() {
   return s;
 }
 
+void sendDeviceOrder(std::uint32_t word, int count) {
+  OrderBlock& ob = orderBlock();
+  ob.orderWord() = word;
+  ob.count = count;
+  ob.status = 0;
+  DRVCAL(2);
+}
+
 void selectDeviceWindow(int window) {
-  sendOrder(makeOrderWord(2, 3, static_cast<std::uint32_t>(window)), 1);
+  sendDeviceOrder(makeOrderWord(2, 3, static_cast<std::uint32_t>(window)), 1);
 }
 
 void replaySegment(WordHandle block, int position) {
@@ -184,7 +185,7 @@ void replaySegment(WordHandle block, int position) {
   }
   if (dt.backgroundRedraw) {
     if (dt.backgroundCode != 0)
-      sendOrder(makeValueWord(10, 1), 1);
+      sendDeviceOrder(makeValueWord(10, 1), 1);
     else
       BGNPIC(segment);
   } else {
@@ -210,7 +211,7 @@ void replaySegment(WordHandle block, int position) {
 
   if (dt.backgroundRedraw) {
     if (dt.backgroundCode != 0)
-      sendOrder(makeValueWord(10, 0), 1);
+      sendDeviceOrder(makeValueWord(10, 0), 1);
     else
       ENDPIC();
   }

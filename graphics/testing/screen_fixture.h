@@ -4,10 +4,10 @@
 // Each test starts with a fresh graphics core (GraphicsCoreTest), a fresh
 // in-memory display and a fresh driver. open() opens the driver directly
 // (control 64) with window 1 placed in pixels; order(), move(), draw() and
-// control() talk to the driver's entry without the core, so a test sees
-// exactly what one order does. pixelUnits() sets the window so that a point
-// (x, y) lands on pixel (x, y); at() reads a pixel of a window's surface in
-// the driver's coordinates (y growing upwards).
+// control() (DriverEntryTest) talk to the driver's entry without the core,
+// so a test sees exactly what one order does. pixelUnits() sets the window
+// so that a point (x, y) lands on pixel (x, y); at() reads a pixel of a
+// window's surface in the driver's coordinates (y growing upwards).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,15 +24,10 @@
 #include "graphics/core/protocol.h"
 #include "graphics/drivers/screen/screen_driver.h"
 #include "graphics/drivers/screen/window_table.h"
-#include "graphics/testing/core_fixture.h"
+#include "graphics/testing/driver_fixture.h"
 #include "platform/winsys_memory.h"
 
 namespace trevan::testing {
-
-// A real as an order's data word.
-inline std::uint32_t word(float v) { return std::bit_cast<std::uint32_t>(v); }
-// An integer as an order's data word.
-inline std::uint32_t word(int v) { return static_cast<std::uint32_t>(v); }
 
 // Colours the tests look for.
 inline constexpr winsys::Color kBlack = winsys::rgb(0, 0, 0);
@@ -41,10 +36,10 @@ inline constexpr winsys::Color kRed = winsys::rgb(255, 0, 0);
 inline constexpr winsys::Color kGreen = winsys::rgb(0, 255, 0);
 inline constexpr winsys::Color kBlue = winsys::rgb(0, 0, 255);
 
-class ScreenDriverTest : public GraphicsCoreTest {
+class ScreenDriverTest : public DriverEntryTest<WINDRV> {
  protected:
   void SetUp() override {
-    GraphicsCoreTest::SetUp();
+    DriverEntryTest::SetUp();
     auto memory = std::make_unique<winsys::MemoryDisplay>();
     display = memory.get();
     winsys::useDisplayForTests(std::move(memory));
@@ -53,7 +48,7 @@ class ScreenDriverTest : public GraphicsCoreTest {
   void TearDown() override {
     resetScreenDriverForTests();
     winsys::resetWindowSystemForTests();
-    GraphicsCoreTest::TearDown();
+    DriverEntryTest::TearDown();
   }
 
   // Sets the integer device parameters 1..n (the rest 0) and texts.
@@ -85,43 +80,6 @@ class ScreenDriverTest : public GraphicsCoreTest {
     clearDeviceOptions();
     return cb;
   }
-
-  // Sends one order with data words straight to the driver.
-  static void order(std::uint32_t orderWord, std::initializer_list<std::uint32_t> data = {}) {
-    orderWith(orderWord, std::vector<std::uint32_t>(data));
-  }
-  static void orderWith(std::uint32_t orderWord, const std::vector<std::uint32_t>& data) {
-    OrderBlock& ob = orderBlock();
-    ob.status = 0;
-    ob.orderWord() = orderWord;
-    for (std::size_t k = 0; k < data.size(); ++k) ob.data(static_cast<int>(k) + 1) = data[k];
-    ob.count = static_cast<int>(data.size()) + 1;
-    WINDRV(2, ob, controlBlock());
-    EXPECT_EQ(ob.status, 0);
-  }
-  // Order word of class, function and N (N may be negative).
-  static std::uint32_t ow(int cls, int function, int n = 0) {
-    return static_cast<std::uint32_t>(cls) + 16U * static_cast<std::uint32_t>(function) +
-           256U * static_cast<std::uint32_t>(n);
-  }
-  // Begins a segment (selects the current window) and ends it.
-  static void begin(int segment = 1) { order(makeValueWord(10, static_cast<std::uint32_t>(segment))); }
-  static void end() { order(makeValueWord(10, 0)); }
-  // A move and a draw.
-  static void move(float x, float y) { order(ow(5, 1), {word(x), word(y), word(0.0F)}); }
-  static void draw(float x, float y) { order(ow(5, 3), {word(x), word(y), word(0.0F)}); }
-  // Sends a control with the given words; returns the control block after it.
-  static ControlBlock control(int code, std::initializer_list<std::int32_t> words = {}) {
-    ControlBlock& cb = controlBlock();
-    cb = ControlBlock{};
-    int k = 1;
-    for (std::int32_t w : words) cb.word(k++) = w;
-    cb.controlWord = static_cast<int>(words.size()) * 256 + code;
-    WINDRV(4, orderBlock(), cb);
-    return cb;
-  }
-  // The pending error, which control 67 then clears.
-  static int pendingError() { return control(67, {0}).word(1); }
 
   // Sets the window so that points are pixels of the selected window: (x, y) -> pixel (x, y).
   static void pixelUnits() {
