@@ -445,13 +445,13 @@ void setOverrideColour(DrawingState& s, const DrawingTarget& t, int value, int c
   s.override = -1;
 }
 
-void drawingOrder(DrawingState& s, const DrawingTarget& t, const OrderBlock& order) {
-  const DecodedOrder d = decodeOrder(order.orderWord());
+void drawingOrder(DrawingState& s, const DrawingTarget& t, const OrderBlock& order,
+                  const DecodedOrder& d) {
   switch (d.cls) {
     case 4: setupOrder(s, order, d.function); break;
     case 5: pointOrder(s, t, order, d.function); break;
     case 7:
-      if (d.function == 1) drawDeviceText(s, t, order);
+      if (d.function == 1) drawDeviceText(s, t, order, d.n);
       break;
     case 8:
       if (d.function != 4) attributeOrder(s, t, d.function, d.n);
