@@ -239,10 +239,10 @@ void executeOrder(const OrderBlock& order) {
         else dev.empty = true;
         break;
       }
-      drawingOrder(dev.drawing, pageTarget(), order);
+      drawingOrder(dev.drawing, pageTarget(), order, d);
       break;
     case 4: case 5: case 7: case 11: case 12:
-      drawingOrder(dev.drawing, pageTarget(), order);
+      drawingOrder(dev.drawing, pageTarget(), order, d);
       break;
     case 10: segmentOrder(d.value); break;
     case 13: stateControl(d.function, d.n); break;

@@ -150,7 +150,10 @@ void pointOf(const DrawingState& s, const OrderBlock& order, double& px, double&
 
 DevicePixel pixelOf(double x, double y) { return DevicePixel{truncatePixel(x), truncatePixel(y)}; }
 
-// A class-5 draw to (px, py): a vertex of the open fill, or the next point of the polyline.
+// A class-5 draw to (px, py): a vertex of the open fill, or the next point
+// of the polyline. The pending polyline is drawn and a new one starts at the
+// current point when the pen changed, the buffer is full or the last order
+// was no draw.
 void drawTo(DrawingState& s, const DrawingTarget& t, double px, double py) {
   if (s.fillStyle != 0) {
     s.points.push_back(pixelOf(px, py));
@@ -158,19 +161,15 @@ void drawTo(DrawingState& s, const DrawingTarget& t, double px, double py) {
     s.y = py;
     return;
   }
-  if (s.colour != s.bufferColour || s.width != s.bufferWidth) {
-    flushPolyline(s, t);
+  const bool samePen =
+      s.colour == s.bufferColour && s.width == s.bufferWidth && s.lineType == s.bufferType;
+  if (!samePen || s.pointState != 0 || s.points.empty() ||
+      static_cast<int>(s.points.size()) >= kPolylinePoints) {
+    flushPolyline(s, t);  // with the pen it was collected with
+    s.points.clear();
     s.bufferColour = s.colour;
     s.bufferWidth = s.width;
-  }
-  if (static_cast<int>(s.points.size()) >= kPolylinePoints) flushPolyline(s, t);
-  if (s.lineType != s.bufferType) {
-    flushPolyline(s, t);
     s.bufferType = s.lineType;
-  }
-  if (s.pointState != 0 || s.points.empty()) {
-    flushPolyline(s, t);
-    s.points.clear();
     s.points.push_back(pixelOf(s.x, s.y));
   }
   s.points.push_back(pixelOf(px, py));
@@ -446,13 +445,13 @@ void setOverrideColour(DrawingState& s, const DrawingTarget& t, int value, int c
   s.override = -1;
 }
 
-void drawingOrder(DrawingState& s, const DrawingTarget& t, const OrderBlock& order) {
-  const DecodedOrder d = decodeOrder(order.orderWord());
+void drawingOrder(DrawingState& s, const DrawingTarget& t, const OrderBlock& order,
+                  const DecodedOrder& d) {
   switch (d.cls) {
     case 4: setupOrder(s, order, d.function); break;
     case 5: pointOrder(s, t, order, d.function); break;
     case 7:
-      if (d.function == 1) drawDeviceText(s, t, order);
+      if (d.function == 1) drawDeviceText(s, t, order, d.n);
       break;
     case 8:
       if (d.function != 4) attributeOrder(s, t, d.function, d.n);

@@ -166,7 +166,9 @@ void setOverrideColour(DrawingState& state, const DrawingTarget& target, int val
 // Executes a drawing order: class 4 (transformation, text set-up), 5
 // (points), 7 (text), 8 (attributes, markers, fill; not the clear), 11
 // (colours, pixel rows) and 12 (pattern bank, width). Other orders do nothing.
-void drawingOrder(DrawingState& state, const DrawingTarget& target, const OrderBlock& order);
+// `decoded` is the order word taken apart, which the driver did to dispatch.
+void drawingOrder(DrawingState& state, const DrawingTarget& target, const OrderBlock& order,
+                  const DecodedOrder& decoded);
 // Draws the pending polyline when it holds two points or more; the buffer
 // then empties and the point state becomes 2. Does nothing while a fill is open.
 void flushPolyline(DrawingState& state, const DrawingTarget& target);

@@ -2,7 +2,6 @@
 // Xvfb): a second connection acts as the user through XTEST and as the
 // window manager, and the driver's controls 70, 72 and 73 are sent as the
 // graphics core sends them.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -26,6 +25,7 @@
 #include "graphics/drivers/screen/screen_driver.h"
 #include "graphics/drivers/screen/window_table.h"
 #include "graphics/testing/core_fixture.h"
+#include "platform/testing/window_png.h"
 #include "platform/testing/x11_probe.h"
 #include "platform/testing/xvfb.h"
 #include "platform/winsys.h"
@@ -63,20 +63,6 @@ class Watchdog {
   bool stop_ = false;
   std::thread thread_;
 };
-
-// Writes a screenshot as a PNG file.
-bool writePng(const testing::Screenshot& shot, const std::string& path) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, shot.width, shot.height);
-  unsigned char* data = cairo_image_surface_get_data(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x)
-      reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x] = shot.at(x, y);
-  cairo_surface_mark_dirty(s);
-  const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(s);
-  return ok;
-}
 
 class ScreenInputX11 : public testing::GraphicsCoreTest {
  protected:
@@ -350,7 +336,8 @@ TEST_F(ScreenInputX11, RubberBandIsShownInvertedWhileDraggedAndNeverInTheSurface
   std::filesystem::create_directories(proofs);
   if (during) {
     // The screenshot during the drag, for review.
-    EXPECT_TRUE(writePng(*during, proofs + "/screen_rubber_band.png"));
+    EXPECT_TRUE(testing::writeRgbPng(during->width, during->height, during->rgb,
+                                    proofs + "/screen_rubber_band.png"));
   }
 }
 

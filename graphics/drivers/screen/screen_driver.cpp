@@ -164,10 +164,10 @@ void executeOrder(const OrderBlock& order) {
         clearOrder(d.n);
         break;
       }
-      drawingOrder(drawing(), selectedTarget(), order);
+      drawingOrder(drawing(), selectedTarget(), order, d);
       break;
     case 4: case 5: case 7: case 11: case 12:
-      drawingOrder(drawing(), selectedTarget(), order);
+      drawingOrder(drawing(), selectedTarget(), order, d);
       break;
     case 10: segmentOrder(d.value); break;
     case 13: stateControl(order, d.function, d.n); break;

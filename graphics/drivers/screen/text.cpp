@@ -155,9 +155,9 @@ std::string textOfOrder(const OrderBlock& order, int count) {
   return text;
 }
 
-void drawDeviceText(DrawingState& s, const DrawingTarget& t, const OrderBlock& order) {
+void drawDeviceText(DrawingState& s, const DrawingTarget& t, const OrderBlock& order,
+                    int count) {
   flushPolyline(s, t);
-  const int count = static_cast<int>(static_cast<std::int32_t>(order.orderWord()) >> 8);
   const double bx = s.baseX - s.x, by = s.baseY - s.y;
   const TextGeometry g =
       geometryOf(bx, by, s.heightX - s.x, s.heightY - s.y, s.heightFactor, s.printerRules);

@@ -64,8 +64,10 @@ std::string applyNationalSet(std::string text, int set);
 // in bits 8-15.
 std::string textOfOrder(const OrderBlock& order, int count);
 
-// Draws the text of a class-7 function-1 order at the current point.
-void drawDeviceText(DrawingState& state, const DrawingTarget& target, const OrderBlock& order);
+// Draws the text of a class-7 function-1 order, `count` characters (its N),
+// at the current point.
+void drawDeviceText(DrawingState& state, const DrawingTarget& target, const OrderBlock& order,
+                    int count);
 // The width in pixels of `text` written along the base vector (bx, by)
 // with the height vector (hx, hy), both in pixels, as the text order would
 // write it; 0 when it would be too small to draw. Draws nothing.
