@@ -10,36 +10,15 @@
 
 #include <cstdint>
 
-#include "graphics/core/devices.h"
+#include "bench/silent_device.h"
 #include "graphics/core/entry.h"
-#include "graphics/core/protocol.h"
 #include "graphics/core/segroutines.h"
 #include "graphics/core/transform.h"
 
 namespace {
 
 using namespace trevan;
-
-constexpr int kDevice = 72;
-
-// The driver: answers the open as a class-4 device, does nothing else.
-void silentScreen(int function, OrderBlock& /*order*/, ControlBlock& control) {
-  if (function == 4 && control.code() == 64) {
-    control.word(4) = 4;
-    control.word(5) = 417;
-    control.word(6) = 35;
-  }
-}
-
-// A fresh core with the silent device open, retention on and a growable buffer.
-void openSilentDevice() {
-  resetGraphicsCoreForTests();
-  installDriverForTests(driverTypeOfCode(kDevice), silentScreen);
-  NITDEV(kDevice);
-  RETAIN(1);
-  WordHandle buffer = kNoBlock;
-  ALOBUF(1000000, 1000000, 100, buffer);
-}
+using trevan::bench::openSilentDevice;
 
 // Stores `segments` segments of `lines` lines each, zigzagging over the window.
 void storeSegments(int segments, int lines) {

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "graphics/core/devices.h"
+#include "bench/silent_device.h"
 #include "graphics/core/entry.h"
 #include "graphics/core/input.h"
 #include "graphics/core/protocol.h"
@@ -26,7 +26,6 @@ namespace {
 
 using namespace trevan;
 
-constexpr int kDevice = 72;
 constexpr int kSegments = 2000;
 constexpr int kVectors = 50;
 
@@ -35,13 +34,9 @@ std::array<float, 4> gPick{};
 
 // The driver: answers the open as a class-4 device and a read of the pick
 // tool as a device that leaves the test to the core; does nothing else.
-void silentScreen(int function, OrderBlock& order, ControlBlock& control) {
+void pickingScreen(int function, OrderBlock& order, ControlBlock& control) {
   if (function != 4) return;
-  if (control.code() == 64) {
-    control.word(4) = 4;
-    control.word(5) = 417;
-    control.word(6) = 35;
-  }
+  if (control.code() == 64) bench::answerOpenAsClass4(control);
   if (control.code() == 72 && control.word(1) == 3) {
     const int ni = control.word(2);
     for (int i = 1; i <= ni; ++i) order.setInteger(i, -1);
@@ -50,16 +45,11 @@ void silentScreen(int function, OrderBlock& order, ControlBlock& control) {
   }
 }
 
-// A fresh core with the silent device open and 2,000 named, detectable
+// A fresh core with that device open and 2,000 named, detectable
 // segments of 50 vectors zigzagging across the window at heights 0-0.97
 // (the last at 0.99).
 void storePicture() {
-  resetGraphicsCoreForTests();
-  installDriverForTests(driverTypeOfCode(kDevice), silentScreen);
-  NITDEV(kDevice);
-  RETAIN(1);
-  WordHandle buffer = kNoBlock;
-  ALOBUF(1000000, 1000000, 100, buffer);
+  bench::openSilentDevice(pickingScreen);
   UPDORD(2);
   for (int s = 1; s <= kSegments; ++s) {
     BGNPIC(s);

@@ -185,14 +185,14 @@ bool askType(int& type) {
 }
 
 // Whether a file of the output file's name exists (opening the output then
-// moves it to the name with ".bak" appended).
+// moves it to the name with ".bak" appended). The name is composed as the
+// open composes it.
 bool outputFileExists() {
   const CommandLoop& s = loop();
-  const std::string full = std::string(trimBlanks(s.outputPrefix)) +
-                           std::string(trimBlanks(s.namePart)) +
-                           std::string(trimBlanks(trvUnits().loadsExtension));
+  PaddedText full(kMaxFileNameLength);
+  FILNAM(s.outputPrefix, s.namePart, trvUnits().loadsExtension, full);
   std::error_code ec;
-  return std::filesystem::exists(recio::resolveName(full, false), ec);
+  return std::filesystem::exists(recio::resolveName(full.trimmed(), false), ec);
 }
 
 // Opens the files of the current superelement type. Returns false after

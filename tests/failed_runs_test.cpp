@@ -15,19 +15,21 @@
 #include <vector>
 
 #include "platform/testing/tools.h"
+#include "tests/loads_records.h"
 #include "tests/program_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using trevan::testing::formattedCard;
+using trevan::testing::framedRecord;
 using trevan::testing::slurp;
 using trevan::testing::spit;
+using trevan::testing::unformattedCardRecord;
 
-// A formatted card record: the name and four values as (A8,4E16.8) writes them.
-std::string card(const std::string& name, double v1, double v2, double v3, double v4) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%-8.8s%16.8E%16.8E%16.8E%16.8E\n", name.c_str(), v1, v2, v3, v4);
-  return buf;
+// A formatted card record: the name and four values.
+std::string card(const std::string& name, float v1, float v2, float v3, float v4) {
+  return formattedCard(name, {v1, v2, v3, v4});
 }
 
 // A formatted loads file of type 1 with BNLOAD cards of load cases 1 and 2.
@@ -42,27 +44,12 @@ const std::string kShortWallLoadFile = card("IDENT", 0, 1, 0, 0) +
                                        card("BNWALO", 1, 7, 1, 2) +
                                        card("BNLOAD", 3, 7, 1.5, -2.5) + card("IEND", 0, 0, 0, 0);
 
-// One unformatted record framed by its byte count.
-std::string framed(const std::string& payload) {
-  const auto n = static_cast<std::uint32_t>(payload.size());
-  std::string out(reinterpret_cast<const char*>(&n), 4);
-  out += payload;
-  out.append(reinterpret_cast<const char*>(&n), 4);
-  return out;
-}
-// An unformatted header record: the name and four values.
-std::string header(const std::string& name, float v1, float v2, float v3, float v4) {
-  std::string rec = name;
-  rec.resize(8, ' ');
-  const float v[4] = {v1, v2, v3, v4};
-  rec.append(reinterpret_cast<const char*>(v), sizeof v);
-  return framed(rec);
-}
 // An unformatted file whose BNWALO card declares eight values (four in its
 // long record) but whose long record holds six.
 const std::string kLongWallLoadFile =
-    header("IDENT", 0, 1, 0, 0) + header("BNWALO", 1, 7, 1, 2) + framed(std::string(24, '\0')) +
-    header("BNLOAD", 3, 7, 1.5f, -2.5f) + header("IEND", 0, 0, 0, 0);
+    unformattedCardRecord("IDENT", 0, 1, 0, 0) + unformattedCardRecord("BNWALO", 1, 7, 1, 2) +
+    framedRecord(std::string(24, '\0')) + unformattedCardRecord("BNLOAD", 3, 7, 1.5f, -2.5f) +
+    unformattedCardRecord("IEND", 0, 0, 0, 0);
 
 // The answers of a COPY of prefix A to Z, formatted both ways, superelement
 // type 1 and `offset`, no more types.

@@ -3,7 +3,6 @@
 // standard input; the output files and the message log are checked.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/loads_records.h"
 #include "tests/program_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using trevan::testing::framedRecord;
 using trevan::testing::slurp;
 
 // One card for the files of a test: name, values, text lines.
@@ -51,15 +52,6 @@ std::string formattedFile(const std::vector<Card>& cards) {
   return out;
 }
 
-// One unformatted record framed by its byte count.
-std::string framed(const std::string& payload) {
-  const std::uint32_t n = static_cast<std::uint32_t>(payload.size());
-  std::string out(reinterpret_cast<const char*>(&n), 4);
-  out += payload;
-  out.append(reinterpret_cast<const char*>(&n), 4);
-  return out;
-}
-
 // The unformatted records of `cards` (no long-record cards).
 std::string unformattedFile(const std::vector<Card>& cards) {
   std::string out;
@@ -70,12 +62,12 @@ std::string unformattedFile(const std::vector<Card>& cards) {
       std::string rec = i == 0 ? c.name : "";
       rec.resize(8, ' ');
       rec.append(reinterpret_cast<const char*>(&v[i]), 4 * sizeof(float));
-      out += framed(rec);
+      out += framedRecord(rec);
       if (i == 0) {
         for (const std::string& l : c.lines) {
           std::string line = l;
           line.resize(72, ' ');
-          out += framed(line);
+          out += framedRecord(line);
         }
       }
     }

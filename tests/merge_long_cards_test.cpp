@@ -3,11 +3,12 @@
 // merge drops (its IDENT card, its added-mass cards) is dropped whole.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/loads_records.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -17,17 +18,7 @@ using trevan::testing::spit;
 
 // The formatted records of one card named `name` with `values`.
 std::string card(const std::string& name, std::vector<float> values) {
-  while (values.size() < 4 || values.size() % 4 != 0) values.push_back(0.0f);
-  std::string out;
-  char buf[96];
-  for (std::size_t i = 0; i < values.size(); i += 4) {
-    std::snprintf(buf, sizeof buf, "%-8.8s%16.8E%16.8E%16.8E%16.8E\n",
-                  i == 0 ? name.c_str() : "", static_cast<double>(values[i]),
-                  static_cast<double>(values[i + 1]), static_cast<double>(values[i + 2]),
-                  static_cast<double>(values[i + 3]));
-    out += buf;
-  }
-  return out;
+  return trevan::testing::formattedCard(name, std::move(values));
 }
 
 // `n` values 1, 2, 3 ...

@@ -5,14 +5,14 @@
 // damaged, must give the same output files and the same messages.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "tests/loads_records.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -25,25 +25,15 @@ using trevan::testing::spit;
 class RecordWriter {
  public:
   // One record of `bytes`.
-  void record(std::string_view bytes) {
-    const auto n = static_cast<std::uint32_t>(bytes.size());
-    count(n);
-    out_.append(bytes);
-    count(n);
-  }
+  void record(std::string_view bytes) { out_ += trevan::testing::framedRecord(bytes); }
   // A card record: `name` and four values.
   void card(const std::string& name, float v1, float v2, float v3, float v4) {
-    std::string r = name;
-    r.resize(8, ' ');
-    const float v[4] = {v1, v2, v3, v4};
-    r.append(reinterpret_cast<const char*>(v), sizeof v);
-    record(r);
+    out_ += trevan::testing::unformattedCardRecord(name, v1, v2, v3, v4);
   }
   // The bytes written.
   std::string& bytes() { return out_; }
 
  private:
-  void count(std::uint32_t n) { out_.append(reinterpret_cast<const char*>(&n), 4); }
   std::string out_;
 };
 

@@ -18,12 +18,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using trevan::testing::scriptedProgram;
 using trevan::testing::slurp;
 using trevan::testing::withoutDatesAndTimes;
 using trevan::testing::spit;
-
-// The program played by a script.
-std::string scriptedProgram() { return std::string(TREVAN_BINARY_DIR) + "/trevan_scripted"; }
 
 // The lines of `text`.
 std::vector<std::string> linesOf(const std::string& text) {

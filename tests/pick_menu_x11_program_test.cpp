@@ -209,7 +209,7 @@ TEST_F(PickMenuX11, ClickOnExitActsAsHeadless) {
                         "type copy\nenter\ntype c\nenter\nctrl c\npick 5 4\n");
   const auto headless = trevan::testing::runProgramReading(
       dir_ / "headless", "", "/dev/null", {{"TREVAN_EVENT_SCRIPT", "script.txt"}},
-      std::string(TREVAN_BINARY_DIR) + "/trevan_scripted");
+      trevan::testing::scriptedProgram());
   EXPECT_EQ(headless.code, 0);
   auto withoutTimes = [](std::vector<std::string> lines) {
     for (std::string& line : lines)

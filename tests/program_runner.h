@@ -40,6 +40,10 @@ inline std::string cardByCardProgram() {
   return std::string(TREVAN_BINARY_DIR) + "/trevan_card_by_card";
 }
 
+// Path of the program played by a script of user actions on the in-memory
+// display (tests/scripted_main.cpp), built beside it.
+inline std::string scriptedProgram() { return std::string(TREVAN_BINARY_DIR) + "/trevan_scripted"; }
+
 // Runs `command` with the shell; its exit code, -1 when it did not exit normally.
 inline int shell(const std::string& command) {
   const int status = std::system(command.c_str());
