@@ -222,6 +222,12 @@ void DWIEXT(float& dw, float& dh, float& ds, float& px, float& py) {
   py = r[6];
 }
 
+DeviceWindowExtent currentWindowExtent() {
+  DeviceWindowExtent e;
+  DWIEXT(e.dw, e.dh, e.ds, e.px, e.py);
+  return e;
+}
+
 void VPTLAY() {
   std::array<float, 2> size{};
   DATDEV({}, 0, size, 2);
