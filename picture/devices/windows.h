@@ -132,6 +132,9 @@ struct DeviceWindowExtent {
 };
 // The current device window's extent values (DWIEXT).
 DeviceWindowExtent currentWindowExtent();
+// Gives the current device window a window and viewport of 0 to dw by 0 to
+// dh, so that drawing is in its normalised units; returns its extent values.
+DeviceWindowExtent windowAndViewportOfCurrentWindow();
 // Lays out the viewports 1 to 10 in the current device window.
 void VPTLAY();
 

@@ -77,9 +77,7 @@ void drawStrip(std::string_view title, std::string_view prompt, std::string_view
   SELBUF(pickState().panelBuffer);
   SELDWI(kStripWindow);
   CLRDWI(kStripWindow);
-  const DeviceWindowExtent e = currentWindowExtent();
-  WINDW(0, e.dw, 0, e.dh);
-  VPORT(0, e.dw, 0, e.dh);
+  const DeviceWindowExtent e = windowAndViewportOfCurrentWindow();
   RETAIN(1);
   BGNPIC(segment);
   IDEN();
@@ -121,9 +119,7 @@ void MNUHOV(std::string_view text, int length) {
   SELBUF(pickState().panelBuffer);
   SELDWI(kStripWindow);
   if (segmentStored(kHoverSegment)) DELPIC(kHoverSegment);
-  const DeviceWindowExtent e = currentWindowExtent();
-  WINDW(0, e.dw, 0, e.dh);
-  VPORT(0, e.dw, 0, e.dh);
+  const DeviceWindowExtent e = windowAndViewportOfCurrentWindow();
   RETAIN(1);
   BGNPIC(kHoverSegment);
   IDEN();
