@@ -140,10 +140,7 @@ void drawListBox(int list) {
   SELBUF(pickState().panelBuffer);
   SELDWI(box.window);
   CLRDWI(box.window);
-  float dw = 1, dh = 1, ds = 1, px = 0, py = 0;
-  DWIEXT(dw, dh, ds, px, py);
-  WINDW(0, dw, 0, dh);
-  VPORT(0, dw, 0, dh);
+  const auto [dw, dh, ds, px, py] = windowAndViewportOfCurrentWindow();
   int segment = 0;
   MNUSEG(kListPurposeBase + list, segment);
   RETAIN(1);

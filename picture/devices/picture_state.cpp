@@ -24,8 +24,6 @@ namespace {
 
 // The escape character of the software characters: the at sign.
 constexpr int kEscapeCharacter = 64;
-// The picture area among the picture windows.
-constexpr int kPictureArea = 3;
 // The in-memory device that keeps the picture beside the window screen.
 constexpr int kMemoryDevice = 0;
 // Shown views a layout mode other than 0 allows at most.
@@ -144,7 +142,7 @@ void PICCLR() {
   const PictureDeviceSlot* slot = currentSlot();
   const bool pick = pickState().pick == 1;
   if (slot != nullptr && slot->device == kWindowScreen && pick) {
-    CLRDWI(kPictureArea);
+    CLRDWI(kPictureAreaWindow);
     CLRDEV(kMemoryDevice, 0);
   } else {
     if (slot != nullptr) CLRDEV(slot->device % 100, 0);

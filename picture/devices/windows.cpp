@@ -73,14 +73,6 @@ ContainerMetrics measureCurrentWindow() {
   return m;
 }
 
-// Gives the current device window a window and viewport of 0 to dw by 0 to dh.
-void windowAndViewportOfCurrentWindow() {
-  float dw = 0, dh = 0, ds = 0, px = 0, py = 0;
-  DWIEXT(dw, dh, ds, px, py);
-  WINDW(0.0F, dw, 0.0F, dh);
-  VPORT(0.0F, dw, 0.0F, dh);
-}
-
 }  // namespace
 
 PictureWindowTable& pictureWindowTable() {
@@ -220,6 +212,19 @@ void DWIEXT(float& dw, float& dh, float& ds, float& px, float& py) {
   ds = r[3];
   px = r[4];
   py = r[6];
+}
+
+DeviceWindowExtent currentWindowExtent() {
+  DeviceWindowExtent e;
+  DWIEXT(e.dw, e.dh, e.ds, e.px, e.py);
+  return e;
+}
+
+DeviceWindowExtent windowAndViewportOfCurrentWindow() {
+  const DeviceWindowExtent e = currentWindowExtent();
+  WINDW(0.0F, e.dw, 0.0F, e.dh);
+  VPORT(0.0F, e.dw, 0.0F, e.dh);
+  return e;
 }
 
 void VPTLAY() {

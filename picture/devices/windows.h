@@ -122,6 +122,19 @@ void PWDNIT();
 // the size ds of one normalised unit in metres, and a pixel's width px and
 // height py in normalised units.
 void DWIEXT(float& dw, float& dh, float& ds, float& px, float& py);
+// What DWIEXT gives, as one value.
+struct DeviceWindowExtent {
+  float dw = 1;  // width in normalised units
+  float dh = 1;  // height in normalised units
+  float ds = 1;  // size of one normalised unit in metres
+  float px = 0;  // a pixel's width in normalised units
+  float py = 0;  // a pixel's height in normalised units
+};
+// The current device window's extent values (DWIEXT).
+DeviceWindowExtent currentWindowExtent();
+// Gives the current device window a window and viewport of 0 to dw by 0 to
+// dh, so that drawing is in its normalised units; returns its extent values.
+DeviceWindowExtent windowAndViewportOfCurrentWindow();
 // Lays out the viewports 1 to 10 in the current device window.
 void VPTLAY();
 

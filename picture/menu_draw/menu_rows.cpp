@@ -42,17 +42,6 @@ constexpr float kDefaultShear = 0.5F;
 // Proportions of the software characters' body in their cell.
 constexpr float kCharacterProportion = 0.7F;
 
-// The current device window's extent values.
-struct Extent {
-  float dw = 1, dh = 1, ds = 1, px = 0, py = 0;
-};
-
-Extent windowExtentValues() {
-  Extent e;
-  DWIEXT(e.dw, e.dh, e.ds, e.px, e.py);
-  return e;
-}
-
 // A line from (x1, y1) to (x2, y2) in colour code `colour`.
 void edge(float x1, float y1, float x2, float y2, int colour) {
   COLUSE(colour);
@@ -122,14 +111,14 @@ void MNUSEG(int purpose, int& segment) {
 }
 
 void MNUCSZ(float width) {
-  const Extent e = windowExtentValues();
+  const DeviceWindowExtent e = currentWindowExtent();
   const float w = width * 0.001F / e.ds * characterScaleFactor();
   CSIZEL(kCharacterProportion, kCharacterProportion);
   CSIZES(w, w / kCharacterProportion);
 }
 
 void MNUCSZPicture(float width) {
-  const Extent e = windowExtentValues();
+  const DeviceWindowExtent e = currentWindowExtent();
   const float height = width * 0.001F / e.ds * characterScaleFactor() / GRATIO(2);
   CSIZEL(kCharacterProportion, kCharacterProportion);
   CSIZES(height / 1.5F, height);
@@ -171,7 +160,7 @@ void MNUBUT(int row, std::string_view label, int style, float rowHeight, float o
   const bool keepHyphens = style >= kStyleKeepHyphens;
   if (keepHyphens) style -= kStyleKeepHyphens;
 
-  const Extent e = windowExtentValues();
+  const DeviceWindowExtent e = currentWindowExtent();
   const int r = row < 0 ? -row : row;
   const float top = e.dh - static_cast<float>(r - 1) * rowHeight - e.py + offset;
   const float bottom = row < 0 ? e.py + offset : e.dh - static_cast<float>(r) * rowHeight + e.py + offset;
@@ -208,7 +197,7 @@ void MNUBUT(int row, std::string_view label, int style, float rowHeight, float o
 
 void MNUSEP(int row, float rowHeight, float offset) {
   const PanelColours& c = pictureState().panel;
-  const Extent e = windowExtentValues();
+  const DeviceWindowExtent e = currentWindowExtent();
   const float y = e.dh - static_cast<float>(row) * rowHeight + offset;
   edge(0, y, e.dw, y, c.shade);
   edge(0, y - e.py, e.dw, y - e.py, c.light);

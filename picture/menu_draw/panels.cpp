@@ -46,10 +46,7 @@ struct Panel {
 Panel openPanel(int window, int purpose, int& segment) {
   SELDWI(window);
   CLRDWI(window);
-  float dw = 1, dh = 1, ds = 1, px = 0, py = 0;
-  DWIEXT(dw, dh, ds, px, py);
-  WINDW(0, dw, 0, dh);
-  VPORT(0, dw, 0, dh);
+  const auto [dw, dh, ds, px, py] = windowAndViewportOfCurrentWindow();
   MNUSEG(purpose, segment);
   RETAIN(1);
   BGNPIC(segment);

@@ -36,17 +36,6 @@ constexpr float kMenuCharacterWidth = 2.5F;
 // Characters of a hover text.
 constexpr std::size_t kHoverLength = 100;
 
-// The current device window's extent values.
-struct Extent {
-  float dw = 1, dh = 1, ds = 1, px = 0, py = 0;
-};
-
-Extent stripExtent() {
-  Extent e;
-  DWIEXT(e.dw, e.dh, e.ds, e.px, e.py);
-  return e;
-}
-
 // The strip's second line: the prompt and, when characters have been
 // typed, a blank and the first `editLength` of them.
 std::string promptLine(std::string_view prompt, std::string_view line, int editLength) {
@@ -62,7 +51,7 @@ std::string promptLine(std::string_view prompt, std::string_view line, int editL
 // The sunken input field around the prompt's line, from the start point
 // (x, y) below the first line to three quarters of the window's width.
 void inputField(std::string_view firstLine, std::string_view secondLine, float x, float y,
-                const Extent& e) {
+                const DeviceWindowExtent& e) {
   float length = 0;
   int lines = 0;
   DATCXC(std::string(firstLine) + "@N" + std::string(secondLine), length, lines);
@@ -88,9 +77,7 @@ void drawStrip(std::string_view title, std::string_view prompt, std::string_view
   SELBUF(pickState().panelBuffer);
   SELDWI(kStripWindow);
   CLRDWI(kStripWindow);
-  const Extent e = stripExtent();
-  WINDW(0, e.dw, 0, e.dh);
-  VPORT(0, e.dw, 0, e.dh);
+  const DeviceWindowExtent e = windowAndViewportOfCurrentWindow();
   RETAIN(1);
   BGNPIC(segment);
   IDEN();
@@ -132,9 +119,7 @@ void MNUHOV(std::string_view text, int length) {
   SELBUF(pickState().panelBuffer);
   SELDWI(kStripWindow);
   if (segmentStored(kHoverSegment)) DELPIC(kHoverSegment);
-  const Extent e = stripExtent();
-  WINDW(0, e.dw, 0, e.dh);
-  VPORT(0, e.dw, 0, e.dh);
+  const DeviceWindowExtent e = windowAndViewportOfCurrentWindow();
   RETAIN(1);
   BGNPIC(kHoverSegment);
   IDEN();

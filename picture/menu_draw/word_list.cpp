@@ -127,10 +127,7 @@ void MNUINP() {
   SELBUF(pickState().panelBuffer);
   SELDWI(kWordListWindow);
   CLRDWI(kWordListWindow);
-  float dw = 1, dh = 1, ds = 1, px = 0, py = 0;
-  DWIEXT(dw, dh, ds, px, py);
-  WINDW(0, dw, 0, dh);
-  VPORT(0, dw, 0, dh);
+  const auto [dw, dh, ds, px, py] = windowAndViewportOfCurrentWindow();
   const float h = dh / kRowsPerWindow;
   RETAIN(1);
   BGNPIC(kWordListSegment);

@@ -94,17 +94,10 @@ void setWaitingCursors() {
   }
 }
 
-// The picture area's extents (DWIEXT): width and height in normalised
-// units, the size of one unit in metres, a pixel's width and height.
-struct Extents {
-  float dw = 0, dh = 0, ds = 0, px = 0, py = 0;
-};
 // Selects the picture area and takes its extents.
-Extents pictureAreaExtents() {
-  Extents e;
+DeviceWindowExtent pictureAreaExtents() {
   SELDWI(kPictureAreaWindow);
-  DWIEXT(e.dw, e.dh, e.ds, e.px, e.py);
-  return e;
+  return currentWindowExtent();
 }
 
 // A pick of the pick tool at the pointer with a start point as its aperture.
@@ -378,7 +371,7 @@ MenuStep buttonAction(PaddedText& line, int& status) {
 MenuStep pick(int code, PaddedText& line, int& status) {
   MenuLoopState& s = state();
   if (code == 2 && s.highlighted == 1) SEGHGH(s.highlightedSegment, 2);
-  const Extents e = pictureAreaExtents();
+  const DeviceWindowExtent e = pictureAreaExtents();
   if (s.window == kPictureAreaWindow) {
     const float a = e.ds > 0 ? kPictureAperture / e.ds : 0.0F;
     pickAperture(a, a);
@@ -399,7 +392,7 @@ MenuStep pick(int code, PaddedText& line, int& status) {
 MenuStep pointerMoved() {
   MenuLoopState& s = state();
   if (s.window != kPictureAreaWindow) return MenuStep::Wait;
-  const Extents e = pictureAreaExtents();
+  const DeviceWindowExtent e = pictureAreaExtents();
   const float x = s.eventReals[0];
   const float y = s.eventReals[1];
   if (!(std::fabs(x - s.hoverX) > kHoverPixels * e.px || std::fabs(y - s.hoverY) > kHoverPixels * e.py))

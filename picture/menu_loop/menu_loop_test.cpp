@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +28,7 @@
 #include "picture/pick_hooks/pick_hooks.h"
 #include "picture/testing/menu_definitions.h"
 #include "picture/testing/menu_user.h"
-#include "picture/testing/picture_fixture.h"
+#include "picture/testing/picture_display.h"
 #include "picture/testing/program_start.h"
 #include "platform/winsys_memory.h"
 
@@ -49,21 +48,15 @@ struct Answer {
   int status = -99;  // the status
 };
 
-class MenuLoopTest : public testing::PictureTest {
+class MenuLoopTest : public testing::PictureDisplayTest {
  protected:
   void SetUp() override {
     // The registry of call-outs and the word memory of the keyed tables.
     resetCallOutForTests();
-    PictureTest::SetUp();
+    PictureDisplayTest::SetUp();
     resetOptionsForTests();
-    auto memory = std::make_unique<winsys::MemoryDisplay>();
-    display = memory.get();
-    winsys::useDisplayForTests(std::move(memory));
     user.emplace(*display);
-    resetScreenDriverForTests();
     resetMenuLoopForTests();
-    resetButtonsForTests();
-    resetMenuDrawForTests();
     trevan::testing::startPictureLibraryAsTheProgram(kUnit, "5.4-09");
     MNUMOD(1);
     commandRequest();
@@ -72,10 +65,8 @@ class MenuLoopTest : public testing::PictureTest {
     resetMenuLoopForTests();
     resetButtonsForTests();
     resetMenuDrawForTests();
-    resetScreenDriverForTests();
-    winsys::resetWindowSystemForTests();
     resetOptionsForTests();
-    PictureTest::TearDown();
+    PictureDisplayTest::TearDown();
     resetCallOutForTests();
   }
 
@@ -106,7 +97,6 @@ class MenuLoopTest : public testing::PictureTest {
   // Whether nothing scripted is left (the call took every event).
   bool allTaken() const { return display->scriptedLeft() == 0; }
 
-  winsys::MemoryDisplay* display = nullptr;  // owned by the window-system layer
   std::optional<MenuUser> user;               // scripts the user's actions
 };
 

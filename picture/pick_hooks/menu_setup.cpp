@@ -23,8 +23,6 @@ namespace trevan {
 
 namespace {
 
-// The picture area, where drawing goes between requests.
-constexpr int kPictureArea = 3;
 // The in-memory device beside the window screen.
 constexpr int kMemoryDevice = 0;
 // Input tools the menu waits on: the keyboard and pointer of the window
@@ -83,13 +81,13 @@ bool displayForTheWindow() {
 void finishSwitchOn() {
   PickState& p = pickState();
   // The viewports belong to the picture area, not to the main window.
-  SELDWI(kPictureArea);
+  SELDWI(kPictureAreaWindow);
   PICCLR();
   VPTLAY();
   restartMenuSegments();
   p.inputTools = {IGDEV() == kWindowScreen ? kScreenKeyboardTool : kLocatorTool, -1, -1};
   setSelectItemCount(p.savedSelectCount);
-  SELDWI(kPictureArea);
+  SELDWI(kPictureAreaWindow);
 }
 
 // The first switch-on: the menu's tables, the window's place, the menu

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +16,7 @@
 #include "picture/devices/devices.h"
 #include "picture/devices/windows.h"
 #include "picture/pick_hooks/pick_hooks.h"
-#include "picture/testing/picture_fixture.h"
+#include "picture/testing/picture_display.h"
 #include "picture/testing/program_start.h"
 #include "platform/testing/test_files.h"
 #include "platform/winsys_memory.h"
@@ -39,25 +38,16 @@ int pickFlag() {
   return flag;
 }
 
-class MenuSetUp : public testing::PictureTest {
+class MenuSetUp : public testing::PictureDisplayTest {
  protected:
   void SetUp() override {
-    PictureTest::SetUp();
+    PictureDisplayTest::SetUp();
     resetOptionsForTests();
-    auto memory = std::make_unique<winsys::MemoryDisplay>();
-    display = memory.get();
-    winsys::useDisplayForTests(std::move(memory));
-    resetScreenDriverForTests();
   }
   void TearDown() override {
-    resetScreenDriverForTests();
-    winsys::resetWindowSystemForTests();
     resetOptionsForTests();
-    PictureTest::TearDown();
+    PictureDisplayTest::TearDown();
   }
-
-  // The window-system handle of device window k.
-  static winsys::WindowId handle(int k) { return screenWindowTable().at(k).handle; }
   // Where picture window k (2-7) should be in its parent, as laid out.
   Rect laidOut(int k) const {
     const PictureWindow& w = pictureWindowTable().at(k);
@@ -76,7 +66,6 @@ class MenuSetUp : public testing::PictureTest {
     }
   }
 
-  winsys::MemoryDisplay* display = nullptr;  // owned by the window-system layer
 };
 
 TEST_F(MenuSetUp, SwitchOnOpensTheLaidOutMenu) {

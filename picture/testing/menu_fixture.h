@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,7 +28,7 @@
 #include "picture/devices/windows.h"
 #include "picture/menu_draw/menu_draw.h"
 #include "picture/pick_hooks/pick_hooks.h"
-#include "picture/testing/picture_fixture.h"
+#include "picture/testing/picture_display.h"
 #include "picture/testing/program_start.h"
 #include "platform/testing/window_png.h"
 #include "platform/winsys_memory.h"
@@ -40,23 +39,14 @@ namespace trevan::testing {
 using Names = std::vector<int>;
 
 // The fixture.
-class MenuTest : public PictureTest {
+class MenuTest : public PictureDisplayTest {
  protected:
   // Rows of a panel's or the word list's height.
   static constexpr float kRowsPerWindow = 35;
 
   void SetUp() override {
-    PictureTest::SetUp();
-    auto memory = std::make_unique<winsys::MemoryDisplay>();
-    display = memory.get();
-    winsys::useDisplayForTests(std::move(memory));
-    resetScreenDriverForTests();
+    PictureDisplayTest::SetUp();
     openMenu();
-  }
-  void TearDown() override {
-    resetScreenDriverForTests();
-    winsys::resetWindowSystemForTests();
-    PictureTest::TearDown();
   }
 
   // Starts the picture library as the program does and switches PICK on.
@@ -93,8 +83,6 @@ class MenuTest : public PictureTest {
     MNUINP();
   }
 
-  // The screen's window-system handle of device window k.
-  static winsys::WindowId handle(int k) { return screenWindowTable().at(k).handle; }
   // Height of device window k in pixels less one.
   static int heightOf(int k) { return screenWindowTable().at(k).height; }
 
@@ -140,8 +128,6 @@ class MenuTest : public PictureTest {
 
   // Writes the main window with the menu windows over it as a PNG.
   bool writeMenuPng(const std::string& path) { return writeWindowTreePng(*display, handle(1), path); }
-
-  winsys::MemoryDisplay* display = nullptr;  // the in-memory display
 };
 
 }  // namespace trevan::testing

@@ -1,7 +1,7 @@
 // Test support: the picture library on the window screen of the in-memory
 // display, with the menu's seven windows and a user acting in them.
 //
-// Each test starts as PictureTest does and then opens device 72 (the real
+// Each test starts as PictureDisplayTest does and then opens device 72 (the real
 // screen driver, headless) as the current picture device with the named
 // colours, the main window 1 and windows 2 to 7 laid out like the picture
 // menu: the text-input strip along the bottom, the square picture area 3
@@ -22,8 +22,8 @@
 
 #include <array>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/core/devices.h"
 #include "graphics/core/devwindows.h"
@@ -34,12 +34,12 @@
 #include "picture/colours/colours.h"
 #include "picture/devices/devices.h"
 #include "picture/devices/windows.h"
-#include "picture/testing/picture_fixture.h"
+#include "picture/testing/picture_display.h"
 #include "platform/winsys_memory.h"
 
 namespace trevan::testing {
 
-class PictureScreenTest : public PictureTest {
+class PictureScreenTest : public PictureDisplayTest {
  protected:
   // Pixels of the picture area less one: one normalised unit.
   static constexpr int kUnit = 500;
@@ -60,11 +60,7 @@ class PictureScreenTest : public PictureTest {
   }};
 
   void SetUp() override {
-    PictureTest::SetUp();
-    auto memory = std::make_unique<winsys::MemoryDisplay>();
-    display = memory.get();
-    winsys::useDisplayForTests(std::move(memory));
-    resetScreenDriverForTests();
+    PictureDisplayTest::SetUp();
     // Window 1: 742 x 542 pixels.
     const int top = display->screen().height - 21;
     const std::array<int, 7> options = {0, 0, 10, 752, top - 542, top, 1};
@@ -98,14 +94,7 @@ class PictureScreenTest : public PictureTest {
     viewState().parameters.reals[5] = 10.0F;
     driver.clear();
   }
-  void TearDown() override {
-    resetScreenDriverForTests();
-    winsys::resetWindowSystemForTests();
-    PictureTest::TearDown();
-  }
 
-  // The window-system handle of device window k.
-  static winsys::WindowId handle(int k) { return screenWindowTable().at(k).handle; }
   // Pixel column and row (y down) of a normalised point of the picture area.
   static int column(float x) { return static_cast<int>(x * kUnit + 0.5F); }
   static int row(float y) { return kUnit - static_cast<int>(y * kUnit + 0.5F); }
@@ -176,8 +165,6 @@ class PictureScreenTest : public PictureTest {
   }
   // The windows taking part in input, as the driver keeps them.
   static std::vector<int> inputWindows() { return screenWindowTable().inputWindows; }
-
-  winsys::MemoryDisplay* display = nullptr;  // the display of the test (owned by the layer)
 };
 
 }  // namespace trevan::testing
