@@ -16,6 +16,7 @@
 #include "graphics/core/devwindows.h"
 #include "graphics/core/input.h"
 #include "graphics/core/segroutines.h"
+#include "graphics/drivers/screen/screen_tools.h"
 #include "picture/buttons/buttons.h"
 #include "picture/devices/devices.h"
 #include "picture/devices/windows.h"
@@ -29,21 +30,6 @@ namespace trevan {
 
 namespace {
 
-// Tools of the window screen: the keyboard and pointer, the pick, cursor
-// shapes and window-state reporting.
-constexpr int kKeyboardTool = 211;
-constexpr int kPickTool = 3;
-constexpr int kCursorTool = 901;
-constexpr int kWindowStateTool = 911;
-// Event kinds.
-constexpr int kButton = 1;
-constexpr int kCharacter = 2;
-constexpr int kFunctionKey = 3;
-constexpr int kOtherKey = 4;
-constexpr int kMoved = 5;
-constexpr int kResized = 11;
-constexpr int kRepaint = 12;
-constexpr int kClosed = 13;
 // The control character that gives up the request or clears the entry (Ctrl+C).
 constexpr int kGiveUp = 3;
 // The largest typed character taken (7-bit characters only).
@@ -90,7 +76,7 @@ void writeTool(int tool, std::span<const int> integers) {
 void setWaitingCursors() {
   for (int k = 1; k <= static_cast<int>(kWaitingCursors.size()); ++k) {
     const std::array<int, 2> cursor{k, kWaitingCursors[static_cast<std::size_t>(k - 1)]};
-    writeTool(kCursorTool, cursor);
+    writeTool(kToolCursor, cursor);
   }
 }
 
@@ -104,7 +90,7 @@ DeviceWindowExtent pictureAreaExtents() {
 void pickAperture(float ax, float ay) {
   const std::array<int, 2> setUp{5, 1};
   const std::array<float, 2> aperture{ax, ay};
-  ECHTOL(kPickTool, setUp, 2, aperture, 2);
+  ECHTOL(kToolPick, setUp, 2, aperture, 2);
 }
 
 // ---- Window events -------------------------------------------------------------
@@ -118,11 +104,11 @@ void relayout() {
 
 // Acts on a window event of `kind` in `window`; Exit for a close.
 MenuStep windowEvent(int kind, int window, int& status) {
-  if (kind == kClosed) {
+  if (kind == kInputClosed) {
     status = -1;
     return MenuStep::Exit;
   }
-  if (kind == kResized) {
+  if (kind == kInputResized) {
     relayout();
     return MenuStep::Panels;
   }
@@ -206,7 +192,7 @@ bool askLearnedName(PaddedText& line, int& length) {
     const int fired = INWAIT(-1.0F, pickState().inputTools, s.event, kEventIntegers,
                              s.eventReals, kEventReals);
     if (fired <= 0) return false;
-    if (eventKind() > kCharacter || (eventKind() == kButton && eventDown() == 1)) continue;
+    if (eventKind() > kInputCharacter || (eventKind() == kInputButton && eventDown() == 1)) continue;
     const int c = eventValue();
     if (c < 0 || c > kLastCharacter) continue;
     if (c == 1 || c == keys.enter) return true;
@@ -382,7 +368,7 @@ MenuStep pick(int code, PaddedText& line, int& status) {
   int number = 0;
   s.hit.fill(0);
   samplePickAtEvent(true);
-  SMPHIT(kPickTool, kPickNames, s.hit, number);
+  SMPHIT(kToolPick, kPickNames, s.hit, number);
   samplePickAtEvent(false);
   if (number <= 0) return MenuStep::Strip;
   return buttonAction(line, status);
@@ -417,20 +403,20 @@ MenuStep handleEvent(PaddedText& line, int& status) {
   MenuLoopState& s = state();
   const int kind = eventKind();
   s.hover = 0;
-  if (kind == kButton && eventDown() == 1) return MenuStep::Wait;
-  if (kind == kFunctionKey || kind == kOtherKey) return MenuStep::Wait;
+  if (kind == kInputButton && eventDown() == 1) return MenuStep::Wait;
+  if (kind == kInputFunctionKey || kind == kInputOtherKey) return MenuStep::Wait;
   READWI(s.window);
   const bool typing = s.editLength > 0;
-  if (kind == kMoved) return typing ? MenuStep::Wait : pointerMoved();
-  if (kind == kClosed || kind == kResized || kind == kRepaint)
+  if (kind == kInputMoved) return typing ? MenuStep::Wait : pointerMoved();
+  if (kind == kInputClosed || kind == kInputResized || kind == kInputRepaint)
     return windowEvent(kind, s.window, status);
-  if (pickState().inputTools[0] != kKeyboardTool) {
+  if (pickState().inputTools[0] != kToolKeyboard) {
     if (!typing) line.blank();
     return pick(1, line, status);
   }
   const int value = eventValue();
-  if (kind == kCharacter && (value < 0 || value > kLastCharacter)) return MenuStep::Wait;
-  if (typing && kind == kCharacter) return typedCharacter(value, line, status);
+  if (kind == kInputCharacter && (value < 0 || value > kLastCharacter)) return MenuStep::Wait;
+  if (typing && kind == kInputCharacter) return typedCharacter(value, line, status);
   const int code = pickCode(value);
   if (code == kGiveUp) {
     if (typing) return MenuStep::Wait;
@@ -446,29 +432,29 @@ MenuStep handleEvent(PaddedText& line, int& status) {
 }  // namespace
 
 void samplePickAtEvent(bool on) {
-  if (pickState().inputTools[0] != kKeyboardTool) return;
+  if (pickState().inputTools[0] != kToolKeyboard) return;
   const MenuLoopState& s = state();
   const std::array<int, 2> fixedSample{31, on ? 1 : 0};
   const std::array<float, 2> at{s.eventReals[0], s.eventReals[1]};
-  ECHTOL(kPickTool, fixedSample, 2, at, 2);
+  ECHTOL(kToolPick, fixedSample, 2, at, 2);
 }
 
 MenuStep waitForMenuEvent(PaddedText& line, int& status) {
   MenuLoopState& s = state();
   s.hit.fill(0);
   setWaitingCursors();
-  const bool screen = pickState().inputTools[0] == kKeyboardTool;
+  const bool screen = pickState().inputTools[0] == kToolKeyboard;
   if (screen) {
     const std::array<int, 2> reportMoves{31, 1};
     const std::array<float, 2> none{0, 0};
-    ECHTOL(kKeyboardTool, reportMoves, 2, none, 2);
+    ECHTOL(kToolKeyboard, reportMoves, 2, none, 2);
     const std::array<int, 1> noEcho{5};
-    ECHTOL(kKeyboardTool, noEcho, 1, {}, 0);
-    writeTool(kWindowStateTool, std::array<int, 1>{1});
+    ECHTOL(kToolKeyboard, noEcho, 1, {}, 0);
+    writeTool(kToolWindowStates, std::array<int, 1>{1});
   }
   const int fired = INWAIT(-1.0F, pickState().inputTools, s.event, kEventIntegers, s.eventReals,
                            kEventReals);
-  if (screen) writeTool(kWindowStateTool, std::array<int, 1>{0});
+  if (screen) writeTool(kToolWindowStates, std::array<int, 1>{0});
   if (fired <= 0) {
     // No input tool answered: the line holds what was typed.
     status = 0;

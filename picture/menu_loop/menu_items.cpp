@@ -19,6 +19,7 @@
 #include "graphics/core/devwindows.h"
 #include "graphics/core/input.h"
 #include "graphics/core/transform.h"
+#include "graphics/drivers/screen/screen_tools.h"
 #include "picture/buttons/buttons.h"
 #include "picture/colours/colours.h"
 #include "picture/devices/windows.h"
@@ -30,8 +31,6 @@ namespace trevan {
 
 namespace {
 
-// The pick tool.
-constexpr int kPickTool = 3;
 // The aperture of a hover, in metres.
 constexpr float kHoverAperture = 0.003F;
 // Characters of an item's text written at the pointer.
@@ -136,12 +135,12 @@ void menuHover() {
   const float a = ds > 0 ? kHoverAperture / ds : 0.0F;
   const std::array<int, 2> setUp{5, 1};
   const std::array<float, 2> aperture{a, a};
-  ECHTOL(kPickTool, setUp, 2, aperture, 2);
+  ECHTOL(kToolPick, setUp, 2, aperture, 2);
   std::array<int, kPickNames + 2> names{};
   int number = 0;
   const SelectItems& items = selectItems();
   samplePickAtEvent(true);
-  for (SMPHIT(kPickTool, kPickNames, names, number); number > 0;
+  for (SMPHIT(kToolPick, kPickNames, names, number); number > 0;
        NXTHIT(kPickNames, names, number)) {
     const int item = names[1];
     int key = 0;

@@ -3,28 +3,24 @@
 // events are handled until one gives a line; every return passes the exit
 // step, which records the line while Learn is on and shows the hourglass
 // until the next call.
-#include "picture/menu_loop/menu_loop.h"
-
-#include <algorithm>
-#include <array>
-#include <span>
 
 #include "frame/callout/invokr.h"
 #include "graphics/core/devwindows.h"
 #include "graphics/core/input.h"
+#include "graphics/drivers/screen/screen_tools.h"
 #include "picture/buttons/buttons.h"
 #include "picture/keyed_table/keyed_table.h"
 #include "picture/menu_draw/menu_draw.h"
+#include "picture/menu_loop/menu_loop.h"
 #include "picture/pick_hooks/pick_hooks.h"
+#include <algorithm>
+#include <array>
+#include <span>
 
 namespace trevan {
 
 namespace {
 
-// The keyboard-and-pointer tool of the window screen.
-constexpr int kKeyboardTool = 211;
-// The pick tool.
-constexpr int kPickTool = 3;
 // Cursor shape of the hourglass.
 constexpr int kHourglass = 5;
 // The highest menu window.
@@ -37,7 +33,7 @@ bool answering(int unit) {
 }
 
 // Whether the menus wait on the window screen's keyboard tool.
-bool onTheScreen() { return pickState().inputTools[0] == kKeyboardTool; }
+bool onTheScreen() { return pickState().inputTools[0] == kToolKeyboard; }
 
 // Starts a further learned line; false when the store has no room left,
 // which stops the recording.
@@ -110,7 +106,7 @@ void startRequest(PaddedText& line) {
   s.stripSegment = kStripSegment;
   line.blank();
   const std::array<int, 1> echoOff{6};
-  ECHTOL(kPickTool, echoOff, 1, {}, 0);
+  ECHTOL(kToolPick, echoOff, 1, {}, 0);
   SEGHGH(-1, 5);
 }
 
@@ -136,7 +132,7 @@ void exitStep(int unit, const PaddedText& line, int status) {
   if (onTheScreen()) {
     const std::array<int, 2> movesOff{31, 0};
     const std::array<float, 2> none{0, 0};
-    ECHTOL(kKeyboardTool, movesOff, 2, none, 2);
+    ECHTOL(kToolKeyboard, movesOff, 2, none, 2);
   }
   setMenuCursors(kHourglass);
 }
@@ -224,7 +220,7 @@ void MNULIN(int unit, PaddedText& line, int& status) {
     }
     s.listPending = 0;
     const std::array<int, 1> echoNone{4};
-    ECHTOL(kPickTool, echoNone, 1, {}, 0);
+    ECHTOL(kToolPick, echoNone, 1, {}, 0);
     if (s.terminator.used() > 0) {
       line.assign(s.terminator.view());
       status = 1;

@@ -12,6 +12,7 @@
 #include "graphics/core/devices.h"
 #include "graphics/core/devwindows.h"
 #include "graphics/core/segroutines.h"
+#include "graphics/drivers/screen/screen_tools.h"
 #include "picture/buttons/buttons.h"
 #include "picture/devices/devices.h"
 #include "picture/devices/windows.h"
@@ -25,10 +26,6 @@ namespace {
 
 // The in-memory device beside the window screen.
 constexpr int kMemoryDevice = 0;
-// Input tools the menu waits on: the keyboard and pointer of the window
-// screen, or the locator of another device.
-constexpr int kScreenKeyboardTool = 211;
-constexpr int kLocatorTool = 201;
 // A colour in the table below that stands for the panel colour.
 constexpr int kPanel = -1;
 
@@ -85,7 +82,7 @@ void finishSwitchOn() {
   PICCLR();
   VPTLAY();
   restartMenuSegments();
-  p.inputTools = {IGDEV() == kWindowScreen ? kScreenKeyboardTool : kLocatorTool, -1, -1};
+  p.inputTools = {IGDEV() == kWindowScreen ? kToolKeyboard : kToolLocator, -1, -1};
   setSelectItemCount(p.savedSelectCount);
   SELDWI(kPictureAreaWindow);
 }

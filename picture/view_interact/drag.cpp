@@ -16,8 +16,10 @@
 #include "graphics/core/fill.h"
 #include "graphics/core/input.h"
 #include "graphics/core/transform.h"
+#include "graphics/drivers/screen/screen_tools.h"
 #include "picture/colours/colours.h"
 #include "picture/devices/devices.h"
+#include "picture/menu_draw/menu_draw.h"
 #include "picture/vecmat/vecmat.h"
 #include "picture/view_interact/view_interact.h"
 #include "picture/views/views.h"
@@ -25,24 +27,10 @@
 namespace trevan {
 namespace {
 
-// The picture area: the device window the drags happen in.
-constexpr int kPictureArea = 3;
-// Input tools: the keyboard locator of the window screen, the locator of
-// other devices, the left button, and the window-state reporting.
-constexpr int kKeyboardTool = 211;
-constexpr int kLocatorTool = 201;
-constexpr int kLeftButton = 401;
-constexpr int kWindowStates = 911;
 // Set-up words of the locator: report pointer moves, report presses, no echo.
 constexpr int kReportMoves = 31;
 constexpr int kReportPresses = 11;
 constexpr int kNoEcho = 5;
-// Input event kinds.
-constexpr int kKindButton = 1;
-constexpr int kKindMoved = 5;
-constexpr int kFirstWindowKind = 11;
-constexpr int kLastWindowKind = 13;
-
 // What a drag does with each pointer move from `from` to `to`.
 enum class DragAction { Rotate, Pan };
 
@@ -60,8 +48,8 @@ void writeWord(int tool, int value) {
 int menuInputTool() {
   const PictureDeviceSlots& s = pictureDeviceSlots();
   for (const PictureDeviceSlot& slot : s.slots)
-    if (slot.state == kSlotCurrent) return slot.device == kWindowScreen ? kKeyboardTool : kLocatorTool;
-  return kKeyboardTool;
+    if (slot.state == kSlotCurrent) return slot.device == kWindowScreen ? kToolKeyboard : kToolLocator;
+  return kToolKeyboard;
 }
 
 // Segment 1 anew: the background over the whole window, the extent box and the triad.
@@ -117,41 +105,41 @@ DragEnding drag(DragAction action) {
   }
   const std::array<int, 2> moves{kReportMoves, 1};
   const std::array<int, 1> noEcho{kNoEcho};
-  setUp(kKeyboardTool, moves);
-  setUp(kKeyboardTool, noEcho);
+  setUp(kToolKeyboard, moves);
+  setUp(kToolKeyboard, noEcho);
   const std::array<int, 3> tools{menuInputTool(), -1, -1};
   const std::array<int, 2> pressesOn{kReportPresses, 1};
   const std::array<int, 2> pressesOff{kReportPresses, 0};
   bool dragging = false;
   std::array<float, 2> previous{};
   for (;;) {
-    writeWord(kWindowStates, 1);
-    setUp(kKeyboardTool, pressesOn);
+    writeWord(kToolWindowStates, 1);
+    setUp(kToolKeyboard, pressesOn);
     std::array<int, 4> event{};
     std::array<float, 4> reals{};
     const int fired = INWAIT(-1.0F, tools, event, 4, reals, 4);
-    writeWord(kWindowStates, 0);
-    setUp(kKeyboardTool, pressesOff);
+    writeWord(kToolWindowStates, 0);
+    setUp(kToolKeyboard, pressesOff);
     if (fired <= 0) return DragEnding{};
     int window = 0;
     READWI(window);
     const int kind = event[1];
-    if (window != kPictureArea) {
-      if (kind == kKindMoved) continue;
-      return DragEnding{kind >= kFirstWindowKind && kind <= kLastWindowKind, event, window};
+    if (window != kPictureAreaWindow) {
+      if (kind == kInputMoved) continue;
+      return DragEnding{kind >= kInputResized && kind <= kInputClosed, event, window};
     }
     if (!dragging) {
       int tool = 0;
       int state = 0;
-      SMPBUT(kLeftButton, tool, state);
+      SMPBUT(kToolLeftButton, tool, state);
       if (state == 1) {
         dragging = true;
-        SMPLOC(kKeyboardTool, previous[0], previous[1]);
+        SMPLOC(kToolKeyboard, previous[0], previous[1]);
       }
       continue;
     }
-    if (kind == kKindButton && event[3] == 0) return DragEnding{false, event, window};
-    if (kind != kKindMoved) continue;
+    if (kind == kInputButton && event[3] == 0) return DragEnding{false, event, window};
+    if (kind != kInputMoved) continue;
     const std::array<float, 2> now{reals[0], reals[1]};
     if (action == DragAction::Rotate)
       rotateFor(previous, now);

@@ -23,8 +23,10 @@
 #include "graphics/core/devwindows.h"
 #include "graphics/core/input.h"
 #include "graphics/core/transform.h"
+#include "graphics/drivers/screen/screen_tools.h"
 #include "picture/devices/devices.h"
 #include "picture/devices/windows.h"
+#include "picture/menu_draw/menu_draw.h"
 #include "picture/messages/picmsg.h"
 #include "picture/pick_hooks/pick_hooks.h"
 #include "picture/view_interact/view_interact.h"
@@ -33,15 +35,9 @@
 namespace trevan {
 namespace {
 
-// The picture area: the device window the positions are taken in.
-constexpr int kPictureArea = 3;
-// Input tools: the keyboard locator, the locator of other devices, the cursor shapes.
-constexpr int kKeyboardTool = 211;
-constexpr int kLocatorTool = 201;
-constexpr int kCursorTool = 901;
-// Set-up words of the keyboard tool: pointer moves, the rubber rectangle, no echo.
+// Set-up words of the keyboard tool: pointer moves and no echo (the
+// rubber rectangle is the driver's echo kind).
 constexpr int kReportMoves = 31;
-constexpr int kRubberRectangle = 8;
 constexpr int kNoEcho = 5;
 // Cursor shapes: the cross while positions are taken, the hourglass after.
 constexpr int kCrossCursor = 2;
@@ -85,7 +81,7 @@ int currentPictureDevice() {
 // or every one into it (flag 1).
 void pictureWindowsInput(int flag) {
   for (int k = 1; k <= pictureWindowTable().count; ++k)
-    if (flag == 1 || k != kPictureArea) INPDWI(k, flag);
+    if (flag == 1 || k != kPictureAreaWindow) INPDWI(k, flag);
 }
 
 // Draws a vertical and a horizontal line through (x, y) across the whole
@@ -166,7 +162,7 @@ int zoomBy(int mode, const std::array<float, 4>& c, const std::array<float, 2>& 
   std::array<float, 2> u2{};
   VEWHIT(p1, p2, v1, u1, v2, u2);
   if (v1 == 0 || v2 == 0 || v1 != v2) {
-    if (pointerSave()) WRITOL(kKeyboardTool, {}, 0, saved, 2);
+    if (pointerSave()) WRITOL(kToolKeyboard, {}, 0, saved, 2);
     const bool outside = v1 == 0 || v2 == 0;
     refuse(mode, outside ? -1010 : -1005, 3);
     return outside ? -1 : -2;
@@ -196,14 +192,14 @@ void RUBREC(float& x1, float& y1, float& x2, float& y2, int& status) {
   const bool pick = pickOn();
   std::array<float, 4> reals{};
   if (currentPictureDevice() == kWindowScreen) {
-    const std::array<int, 1> band{kRubberRectangle};
-    ECHTOL(kKeyboardTool, band, 1, {}, 0);
+    const std::array<int, 1> band{kEchoRubberRectangle};
+    ECHTOL(kToolKeyboard, band, 1, {}, 0);
     // The release ends the band; the tool's start point is where it was pressed.
     for (;;) {
-      if (!waitForPosition(kKeyboardTool, x2, y2, reals)) return;
+      if (!waitForPosition(kToolKeyboard, x2, y2, reals)) return;
       int window = 0;
       READWI(window);
-      if (!pick || window == kPictureArea) break;
+      if (!pick || window == kPictureAreaWindow) break;
     }
     x1 = reals[2];
     y1 = reals[3];
@@ -213,14 +209,14 @@ void RUBREC(float& x1, float& y1, float& x2, float& y2, int& status) {
     if (!dragged) {
       // A click: the cross-hair marks it and the second click is awaited.
       crossHair(x1, y1);
-      if (!waitForPosition(kKeyboardTool, x2, y2, reals)) return;
+      if (!waitForPosition(kToolKeyboard, x2, y2, reals)) return;
     }
     const std::array<int, 1> noEcho{kNoEcho};
-    ECHTOL(kKeyboardTool, noEcho, 1, {}, 0);
+    ECHTOL(kToolKeyboard, noEcho, 1, {}, 0);
   } else {
-    if (!waitForPosition(kLocatorTool, x1, y1, reals)) return;
+    if (!waitForPosition(kToolLocator, x1, y1, reals)) return;
     crossHair(x1, y1);
-    if (!waitForPosition(kLocatorTool, x2, y2, reals)) return;
+    if (!waitForPosition(kToolLocator, x2, y2, reals)) return;
   }
   status = 0;
 }
@@ -235,7 +231,7 @@ void PICZOM(int mode, int& status) {
     return;
   }
   std::array<float, 2> saved{};
-  if (pointerSave()) REATOL(kKeyboardTool, {}, 0, saved, 2);
+  if (pointerSave()) REATOL(kToolKeyboard, {}, 0, saved, 2);
   const bool pick = pickOn();
   if (pick) pictureWindowsInput(0);
   status = 0;
@@ -243,11 +239,11 @@ void PICZOM(int mode, int& status) {
   bool taken = false;
   if (mode == 3 || mode == 4 || ISTERM()) {
     const std::array<int, 2> noMoves{kReportMoves, 0};
-    ECHTOL(kKeyboardTool, noMoves, 2, {}, 0);
-    writeWords(kCursorTool, std::array<int, 2>{kPictureArea, kCrossCursor});
+    ECHTOL(kToolKeyboard, noMoves, 2, {}, 0);
+    writeWords(kToolCursor, std::array<int, 2>{kPictureAreaWindow, kCrossCursor});
     int rubber = 0;
     RUBREC(c[0], c[1], c[2], c[3], rubber);
-    writeWords(kCursorTool, std::array<int, 2>{kPictureArea, kWaitCursor});
+    writeWords(kToolCursor, std::array<int, 2>{kPictureAreaWindow, kWaitCursor});
     taken = rubber == 0;
     if (taken && (mode == 1 || mode == 2)) logPositions(c);
   } else {

@@ -34,6 +34,7 @@
 #include <deque>
 
 #include "graphics/core/protocol.h"
+#include "graphics/drivers/screen/screen_tools.h"
 #include "platform/winsys.h"
 
 namespace trevan {
@@ -48,25 +49,6 @@ inline constexpr int kEventFunctionKey = 9;
 inline constexpr int kEventOtherKey = 10;
 inline constexpr int kEventCloseAsked = 98;
 inline constexpr int kEventDestroyed = 99;
-
-// InputEvent kinds.
-inline constexpr int kInputButton = 1;
-inline constexpr int kInputCharacter = 2;
-inline constexpr int kInputFunctionKey = 3;
-inline constexpr int kInputOtherKey = 4;
-inline constexpr int kInputMoved = 5;
-inline constexpr int kInputResized = 11;
-inline constexpr int kInputRepaint = 12;
-inline constexpr int kInputClosed = 13;
-
-// Echo kinds: of the pick tool (none, start point given, hit polygon given)
-// and of the locators (none, rubber line, rubber rectangle).
-inline constexpr int kPickEchoNone = -1;
-inline constexpr int kPickEchoStart = -2;
-inline constexpr int kPickEchoPolygon = -3;
-inline constexpr int kEchoNone = 0;
-inline constexpr int kEchoRubberLine = 7;
-inline constexpr int kEchoRubberRectangle = 8;
 
 // The abort key's id: Shift+Esc.
 inline constexpr int kAbortKeyId = 27;
