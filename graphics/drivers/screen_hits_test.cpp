@@ -25,19 +25,6 @@ namespace {
 
 class ScreenHits : public testing::ScreenDriverTest {
  protected:
-  // Opens device 72 through the core with window 1 of 200 x 100 pixels,
-  // retention on, a segment buffer, and user coordinates that are pixels.
-  void openRetained() {
-    VOPX();
-    const int screenHeight = display->screen().height - 1;
-    options({0, 0, 10, 210, screenHeight - 120, screenHeight - 20, 1});
-    NITDEV(72);
-    RETAIN(1);
-    WordHandle buffer = kNoBlock;
-    ALOBUF(5000, 0, 0, buffer);
-    side = static_cast<float>(screenWindowTable().at(1).scale);
-    WINDW(0, side, 0, side);
-  }
   // Samples a hit at pixel (x, y) with an aperture of 2 x 2 pixels: the
   // segment number hit, 0 for none.
   int pickAt(float x, float y) const {
@@ -55,7 +42,7 @@ class ScreenHits : public testing::ScreenDriverTest {
 };
 
 TEST_F(ScreenHits, DeviceTextIsHitWhereTheScreenDrewIt) {
-  openRetained();
+  side = openRetained();
   // Ten characters of 6 x 14 pixels from (20, 40).
   BGNPIC(1);
   BGNNAM(7);
@@ -80,7 +67,7 @@ TEST_F(ScreenHits, DeviceTextIsHitWhereTheScreenDrewIt) {
 }
 
 TEST_F(ScreenHits, TheHigherPriorityOfTwoCrossingLinesComesFirst) {
-  openRetained();
+  side = openRetained();
   for (const int s : {1, 2}) {
     BGNPIC(s);
     BGNNAM(s * 10);
@@ -102,7 +89,7 @@ TEST_F(ScreenHits, TheHigherPriorityOfTwoCrossingLinesComesFirst) {
 }
 
 TEST_F(ScreenHits, SampledPickUnderThePointerThroughTheCore) {
-  openRetained();
+  side = openRetained();
   // Two crossing lines of two names and a short line apart.
   BGNPIC(1);
   BGNNAM(5);

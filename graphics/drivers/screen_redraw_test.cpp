@@ -27,19 +27,6 @@ using testing::kWhite;
 
 class ScreenRedraw : public testing::ScreenDriverTest {
  protected:
-  // Opens device 72 through the core with window 1 of 200 x 100 pixels,
-  // retention on, a segment buffer, and user coordinates that are pixels.
-  void openRetained() {
-    VOPX();  // the defaults first: they clear the device options
-    const int screenHeight = display->screen().height - 1;
-    options({0, 0, 10, 210, screenHeight - 120, screenHeight - 20, 1});
-    NITDEV(72);
-    RETAIN(1);
-    WordHandle buffer = kNoBlock;
-    ALOBUF(5000, 0, 0, buffer);
-    const auto side = static_cast<float>(screenWindowTable().at(1).scale);
-    WINDW(0, side, 0, side);
-  }
   // Draws a polyline through `points` (pixels) in colour `colour` as segment `s`.
   static void polyline(int s, int colour, std::initializer_list<std::pair<float, float>> points) {
     BGNPIC(s);

@@ -21,7 +21,10 @@
 #include <vector>
 
 #include "graphics/core/devices.h"
+#include "graphics/core/entry.h"
 #include "graphics/core/protocol.h"
+#include "graphics/core/segroutines.h"
+#include "graphics/core/transform.h"
 #include "graphics/drivers/screen/screen_driver.h"
 #include "graphics/drivers/screen/window_table.h"
 #include "graphics/testing/driver_fixture.h"
@@ -92,6 +95,22 @@ class ScreenDriverTest : public DriverEntryTest<WINDRV> {
     open(width, height);
     begin();
     pixelUnits();
+  }
+
+  // Opens device 72 through the core with window 1 of 200 x 100 pixels,
+  // retention on and a segment buffer, and makes user coordinates pixels;
+  // returns the window's side in pixels (the user window 0 to side).
+  float openRetained() {
+    VOPX();  // the defaults first: they clear the device options
+    const int screenHeight = display->screen().height - 1;
+    options({0, 0, 10, 210, screenHeight - 120, screenHeight - 20, 1});
+    NITDEV(72);
+    RETAIN(1);
+    WordHandle buffer = kNoBlock;
+    ALOBUF(5000, 0, 0, buffer);
+    const auto side = static_cast<float>(screenWindowTable().at(1).scale);
+    WINDW(0, side, 0, side);
+    return side;
   }
 
   // The window-system handle of device window k.
