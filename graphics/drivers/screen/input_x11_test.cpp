@@ -25,6 +25,7 @@
 #include "graphics/drivers/screen/screen_driver.h"
 #include "graphics/drivers/screen/window_table.h"
 #include "graphics/testing/core_fixture.h"
+#include "graphics/testing/screen_x11_fixture.h"
 #include "platform/testing/window_png.h"
 #include "platform/testing/x11_probe.h"
 #include "platform/testing/xvfb.h"
@@ -64,20 +65,11 @@ class Watchdog {
   std::thread thread_;
 };
 
-class ScreenInputX11 : public testing::GraphicsCoreTest {
+class ScreenInputX11 : public testing::ScreenOnXTest {
  protected:
   void SetUp() override {
-    GraphicsCoreTest::SetUp();
-    resetScreenDriverForTests();
-    winsys::resetWindowSystemForTests();
-    server_ = std::make_unique<testing::Xvfb>();
-    if (testing::xvfbMissing(server_.get())) return;
-    std::unique_ptr<winsys::Display> x = winsys::openX11Display();
-    ASSERT_NE(x, nullptr);
-    display_ = x.get();
-    winsys::useDisplayForTests(std::move(x));
-    probe_ = std::make_unique<testing::XProbe>(server_->display());
-    ASSERT_TRUE(probe_->ok()) << "no XTEST extension";
+    ScreenOnXTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     // Device 72 with window 1 of kWidth x kHeight pixels at (50, 40), light.
     const int top = display_->screen().height - 1 - 40;
     const std::array<int, 10> options = {0, 0, 50, 50 + kWidth, top - kHeight, top, 1, 0, 1, 15};
@@ -90,11 +82,7 @@ class ScreenInputX11 : public testing::GraphicsCoreTest {
   }
   void TearDown() override {
     setYesNoAnswerForTests({});
-    resetScreenDriverForTests();
-    probe_.reset();
-    winsys::resetWindowSystemForTests();
-    server_.reset();
-    GraphicsCoreTest::TearDown();
+    ScreenOnXTest::TearDown();
   }
 
   static int toolWord(int t) { return t % 100 + 256 * (t / 100); }
@@ -173,9 +161,6 @@ class ScreenInputX11 : public testing::GraphicsCoreTest {
     ENDPIC();
   }
 
-  std::unique_ptr<testing::Xvfb> server_;
-  winsys::Display* display_ = nullptr;  // owned by the window-system layer
-  std::unique_ptr<testing::XProbe> probe_;
   winsys::WindowId window_ = 0;          // device window 1
   std::uint64_t xid_ = 0;                // its X window
 };

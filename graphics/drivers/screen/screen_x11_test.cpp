@@ -22,6 +22,7 @@
 #include "graphics/drivers/screen/screen_driver.h"
 #include "graphics/drivers/screen/window_table.h"
 #include "graphics/testing/core_fixture.h"
+#include "graphics/testing/screen_x11_fixture.h"
 #include "platform/testing/x11_probe.h"
 #include "platform/testing/xvfb.h"
 #include "platform/winsys.h"
@@ -34,29 +35,8 @@ constexpr int kHeight = 360;
 
 std::uint32_t real(float v) { return std::bit_cast<std::uint32_t>(v); }
 
-class ScreenDriverX11 : public testing::GraphicsCoreTest {
+class ScreenDriverX11 : public testing::ScreenOnXTest {
  protected:
-  void SetUp() override {
-    GraphicsCoreTest::SetUp();
-    resetScreenDriverForTests();
-    winsys::resetWindowSystemForTests();
-    server_ = std::make_unique<testing::Xvfb>();
-    if (testing::xvfbMissing(server_.get())) return;
-    std::unique_ptr<winsys::Display> x = winsys::openX11Display();
-    ASSERT_NE(x, nullptr);
-    display_ = x.get();
-    winsys::useDisplayForTests(std::move(x));
-    probe_ = std::make_unique<testing::XProbe>(server_->display());
-    ASSERT_TRUE(probe_->ok()) << "no XTEST extension";
-  }
-  void TearDown() override {
-    resetScreenDriverForTests();
-    probe_.reset();
-    winsys::resetWindowSystemForTests();
-    server_.reset();
-    GraphicsCoreTest::TearDown();
-  }
-
   // Opens device 72 with window 1 of kWidth x kHeight pixels at (40, 30)
   // of the screen, in the light colour scheme.
   void openDevice() {
@@ -79,9 +59,6 @@ class ScreenDriverX11 : public testing::GraphicsCoreTest {
     return testing::differences(*shot, *display_, w);
   }
 
-  std::unique_ptr<testing::Xvfb> server_;
-  winsys::Display* display_ = nullptr;  // owned by the window-system layer
-  std::unique_ptr<testing::XProbe> probe_;
 };
 
 // ---- The orders of the test picture ---------------------------------------------
