@@ -2,6 +2,9 @@
 # Installs what a fresh machine lacks, with apt-get (and sudo when not root);
 # installs only the missing packages and does nothing when all are present.
 # Usage: scripts/install-deps.sh [build|test|fuzz|bench]...
+#        scripts/install-deps.sh --list GROUP   prints the packages of GROUP
+#          (for test, fuzz and bench: those it adds to the build group), one
+#          a line, and installs nothing
 #   build  what the program's build and the program need (default): the
 #          compilers, cairo and Xlib, the Hershey font sources the stroke-font
 #          tables are generated from; at run time fonts-liberation2, the faces
@@ -22,6 +25,15 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev gfortran xvfb x11-apps imagemag
       libxtst-dev ghostscript locales)
 fuzz=(clang libclang-rt-14-dev)
 bench=(libbenchmark-dev gfortran time)
+
+if [[ ${1:-} == --list ]]; then
+  group=${2:-}
+  [[ $group =~ ^(build|test|fuzz|bench)$ ]] ||
+    { echo "install-deps: --list takes build, test, fuzz or bench" >&2; exit 2; }
+  declare -n list=$group
+  printf '%s\n' "${list[@]}"
+  exit 0
+fi
 
 groups=("$@"); ((${#groups[@]})) || groups=(build)
 wanted=("${build[@]}")
