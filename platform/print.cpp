@@ -1,12 +1,16 @@
 // The print layer: a cairo PostScript surface writing into memory, text set
-// with the shared fonts, and the finished document sent to a file or the
-// spooler.
+// with the shared fonts, the finished document sent to a file or the
+// spooler, and the line on standard error for one that did not get there.
 #include "platform/print.h"
 
 #include <cairo-ps.h>
 #include <cairo.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/fonts.h"
 #include "platform/profile.h"
@@ -29,15 +33,20 @@ std::string dscText(std::string_view s) {
   return out;
 }
 
-// Writes a whole text to a file; false (and no file left) when that fails.
-bool writeWhole(const std::string& path, std::string_view data) {
+// Writes a whole text to a file. When that fails the reason names the file
+// and the system's error, and what was begun of a regular file is removed
+// (a device such as /dev/full is never removed).
+Delivery writeWhole(const std::string& path, std::string_view data) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  const bool closed = std::fclose(f) == 0;
-  if (ok && closed) return true;
-  std::remove(path.c_str());
-  return false;
+  if (!f) return Delivery{false, "cannot write " + path + ": " + std::strerror(errno)};
+  errno = 0;
+  int error = 0;
+  if (std::fwrite(data.data(), 1, data.size(), f) != data.size()) error = errno != 0 ? errno : EIO;
+  if (std::fclose(f) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  if (error == 0) return Delivery{true, {}};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
+  return Delivery{false, "cannot write " + path + ": " + std::strerror(error)};
 }
 
 // A part of the printer entry without the blanks around it.
@@ -130,9 +139,17 @@ std::string Document::finish() {
   return *out_;
 }
 
-bool send(std::string_view postscript, std::string_view title, const Destination& to) {
+Delivery send(std::string_view postscript, std::string_view title, const Destination& to) {
   if (!to.file.empty()) return writeWhole(to.file, postscript);
   return spool::printPostScript(to.printer, title, postscript);
+}
+
+void reportUndelivered(std::string_view title, const Delivery& delivery) {
+  if (delivery.ok) return;
+  const std::string line = "Print job \"" + std::string(title) +
+                           "\" was not delivered: " + delivery.reason + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace trevan::print

@@ -16,7 +16,9 @@
 // next one separates driver and port; blanks around each part do not
 // count, and all three must be there. The device is the spooler
 // destination the documents go to; a port "FILE:path" writes them into
-// that file instead.
+// that file instead. A document that does not get there is reported on
+// standard error by the part of the program that printed it
+// (reportUndelivered), once per job.
 #pragma once
 
 #include <memory>
@@ -24,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/spool.h"
 #include "platform/winsys.h"
 
 typedef struct _cairo cairo_t;
@@ -100,8 +103,17 @@ std::optional<PrinterEntry> defaultPrinter();
 // Where the documents of a printer go.
 Destination destinationOf(const PrinterEntry& printer);
 
+// What became of a document handed on (spool.h).
+using Delivery = spool::Delivery;
+
 // Hands a finished document to its destination: the file, or the spooler
-// with `title` as the job title. True when it was taken.
-bool send(std::string_view postscript, std::string_view title, const Destination& to);
+// with `title` as the job title. When it was not taken, the reason is the
+// system's error for the file, or the spooler's own words.
+Delivery send(std::string_view postscript, std::string_view title, const Destination& to);
+
+// Tells the user on standard error that the job `title` was not delivered,
+// with the reason, as one line; nothing when it was delivered. Nothing else
+// in the run says so.
+void reportUndelivered(std::string_view title, const Delivery& delivery);
 
 }  // namespace trevan::print

@@ -126,17 +126,16 @@ TEST(Print, DocumentsGoToAFileOrTheSpoolerWithTheirTitle) {
   doc.drawText(winsys::FontSpec{"Courier New", 10, true}, 36, 46, "x", rgb(0, 0, 0));
   doc.endPage();
   const std::string ps = doc.finish();
-  ASSERT_TRUE(send(ps, "Job", Destination{"", dir.file("out.ps")}));
+  ASSERT_TRUE(send(ps, "Job", Destination{"", dir.file("out.ps")}).ok);
   EXPECT_EQ(testing::slurp(dir.file("out.ps")), ps);
-  EXPECT_FALSE(send(ps, "Job", Destination{"", dir.file("no/such/dir/out.ps")}));
 
   std::vector<spool::SpoolJob> jobs;
   spool::captureJobsForTests([&jobs](const spool::SpoolJob& j) {
     jobs.push_back(j);
-    return true;
+    return spool::Delivery{true, {}};
   });
-  EXPECT_TRUE(send(ps, "VOPX Printer", Destination{"office", ""}));
-  EXPECT_TRUE(send(ps, "Hardcopy", Destination{}));
+  EXPECT_TRUE(send(ps, "VOPX Printer", Destination{"office", ""}).ok);
+  EXPECT_TRUE(send(ps, "Hardcopy", Destination{}).ok);
   spool::captureJobsForTests(nullptr);
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_EQ(jobs[0].printer, "office");
@@ -152,14 +151,82 @@ TEST(Print, WithoutADestinationTheSpoolerChoosesItsDefault) {
   testing::spit(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + dir.file("args") + "\"\n");
   chmod(script.c_str(), 0700);
   spool::setSpoolerForTests(script);
-  EXPECT_TRUE(spool::printPostScript("", "Hardcopy", "%!PS\n"));
+  EXPECT_TRUE(spool::printPostScript("", "Hardcopy", "%!PS\n").ok);
   const std::string args = testing::slurp(dir.file("args"));
   EXPECT_EQ(args.rfind("-t\nHardcopy\n--\n", 0), 0u) << args;
-  EXPECT_TRUE(spool::printPostScript("laser", "Print", "%!PS\n"));
+  EXPECT_TRUE(spool::printPostScript("laser", "Print", "%!PS\n").ok);
   EXPECT_EQ(testing::slurp(dir.file("args")).rfind("-d\nlaser\n-t\nPrint\n--\n", 0), 0u);
-  spool::setSpoolerForTests("/no/such/lp");
-  EXPECT_FALSE(spool::printPostScript("laser", "Print", "%!PS\n"));
   spool::setSpoolerForTests("");
+}
+
+TEST(Print, AFileThatCannotBeWrittenGivesTheSystemsError) {
+  const testing::TempDir dir("print-file");
+  struct Case {
+    std::string path;    // the port's file
+    std::string reason;  // what send answers
+  };
+  const Case cases[] = {
+      {dir.file("no/such/dir/out.ps"),
+       "cannot write " + dir.file("no/such/dir/out.ps") + ": No such file or directory"},
+      {dir.path(), "cannot write " + dir.path() + ": Is a directory"},
+      // The open succeeds; the disk is full when the document is written.
+      {"/dev/full", "cannot write /dev/full: No space left on device"},
+  };
+  ASSERT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const spool::Delivery d = send(std::string(100000, 'x'), "Job", Destination{"", c.path});
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.reason, c.reason);
+  }
+  // A device that failed is not removed as a half-written file would be.
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST(Print, ASpoolerThatRefusesAJobGivesItsOwnWordsOrHowItEnded) {
+  const testing::TempDir dir("print-refuse");
+  struct Case {
+    const char* script;  // the stand-in lp's body
+    bool ok;             // whether the job was taken
+    std::string reason;  // the reason when not
+  };
+  const std::vector<Case> cases = {
+      {"echo 'lp: Error - The printer or class does not exist.' >&2\nexit 1\n", false,
+       "lp: Error - The printer or class does not exist."},
+      // Several lines become one; blank ones and surrounding blanks go.
+      {"printf 'lp: Error - \\n\\n   no such destination  \\r\\n' >&2\nexit 2\n", false,
+       "lp: Error - no such destination"},
+      {"exit 3\n", false, "%s ended with exit code 3"},
+      {"kill -TERM $$\n", false, "%s ended by signal 15"},
+      // What a spooler that takes the job writes on its error stream does not count.
+      {"echo 'lp: warning: slow queue' >&2\necho 'request id is x-1'\n", true, ""},
+  };
+  const std::string script = dir.file("fake-lp");
+  spool::setSpoolerForTests(script);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    testing::spit(script, std::string("#!/bin/sh\n") + c.script);
+    chmod(script.c_str(), 0700);
+    const spool::Delivery d = spool::printPostScript("laser", "Print", "%!PS\n");
+    EXPECT_EQ(d.ok, c.ok);
+    std::string reason = c.reason;
+    if (const std::size_t at = reason.find("%s"); at != std::string::npos)
+      reason.replace(at, 2, script);
+    EXPECT_EQ(d.reason, reason);
+  }
+  spool::setSpoolerForTests("/no/such/lp");
+  const spool::Delivery missing = spool::printPostScript("laser", "Print", "%!PS\n");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.reason, "cannot run /no/such/lp: No such file or directory");
+  spool::setSpoolerForTests("");
+}
+
+TEST(Print, AnUndeliveredJobIsOneLineOnStandardError) {
+  ::testing::internal::CaptureStderr();
+  reportUndelivered("Print", spool::Delivery{true, {}});
+  reportUndelivered("VOPX Printer", spool::Delivery{false, "lp: no such destination"});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Print job \"VOPX Printer\" was not delivered: lp: no such destination\n");
 }
 
 TEST(Print, PrinterEntriesSplitAtTheirFirstTwoCommas) {

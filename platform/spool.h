@@ -7,15 +7,23 @@
 
 namespace trevan::spool {
 
+// What became of a document handed on: taken, or not and why.
+struct Delivery {
+  bool ok = false;     // the spooler (or the file) took the document
+  std::string reason;  // when not taken: the spooler's own words or the system's error
+};
+
 // Sends the file at `path` to printer `printer` (empty: the spooler's
 // default destination) with the job title `title` through lp, without a
-// shell between; waits for lp. True when lp took it.
-bool printFile(std::string_view printer, std::string_view title, std::string_view path);
+// shell between; waits for lp. Taken when lp ends with exit code 0; else
+// the reason is what lp wrote on its standard error, or how it ended when
+// it wrote nothing.
+Delivery printFile(std::string_view printer, std::string_view title, std::string_view path);
 
 // Sends a PostScript document held in memory as printFile does, through a
 // temporary file that is removed afterwards.
-bool printPostScript(std::string_view printer, std::string_view title,
-                     std::string_view postscript);
+Delivery printPostScript(std::string_view printer, std::string_view title,
+                         std::string_view postscript);
 
 // The spooler's default destination, as `lpstat -d` names it (asked in
 // the C locale); empty when there is none or lpstat cannot be run.
@@ -36,6 +44,6 @@ struct SpoolJob {
 };
 // Hands every job of printPostScript to `capture` instead of the spooler
 // (its answer is the result); an empty function restores the spooler.
-void captureJobsForTests(std::function<bool(const SpoolJob&)> capture);
+void captureJobsForTests(std::function<Delivery(const SpoolJob&)> capture);
 
 }  // namespace trevan::spool

@@ -1,5 +1,6 @@
 // Hardcopy: the default-printer entry, the pages of a text set on the print
-// layer's pages, and handing them to the spooler or to a file.
+// layer's pages, and handing them to the spooler or to a file; a document
+// that does not get there is reported on standard error.
 //
 // Pages are A4 with a margin of half an inch; the text is set in "Courier
 // New" of 10 points (fontconfig gives the metric-compatible face) with 12
@@ -69,7 +70,7 @@ void HardcopyText(const TextWindow& window, std::string_view text) {
   const std::string doc = HardcopyPostScript(title, text, pages);
   const print::Destination to = print::destinationOf(*printer);
   if (to.file.empty() && pages == 0) return;  // nothing to put on paper
-  print::send(doc, title, to);
+  print::reportUndelivered(title, print::send(doc, title, to));
 }
 
 }  // namespace trevan

@@ -624,7 +624,7 @@ TEST_F(HardcopyTest, WithoutAProfileEntryTheSpoolersDefaultDestinationPrints) {
   std::vector<spool::SpoolJob> jobs;
   spool::captureJobsForTests([&jobs](const spool::SpoolJob& j) {
     jobs.push_back(j);
-    return true;
+    return spool::Delivery{true, {}};
   });
   TextWindow tw;
   tw.name = "Print";
@@ -637,6 +637,40 @@ TEST_F(HardcopyTest, WithoutAProfileEntryTheSpoolersDefaultDestinationPrints) {
   EXPECT_EQ(jobs[0].printer, "office");
   EXPECT_EQ(jobs[0].title, "Print");
   EXPECT_EQ(jobs[1].printer, "Laser");
+}
+
+TEST_F(HardcopyTest, ADocumentThatIsNotDeliveredIsOneLineOnStandardError) {
+  // A stand-in lp that refuses every job as lp does one for an unknown destination.
+  const std::string lp = home_.path() + "/fake-lp";
+  home_.write("fake-lp",
+              "#!/bin/sh\necho 'lp: Error - The printer or class does not exist.' >&2\nexit 1\n");
+  std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+  spool::setSpoolerForTests(lp);
+  const std::string missing = home_.path() + "/no/such/folder/out.ps";
+  struct Case {
+    std::string entry;   // the default printer
+    std::string reason;  // why the document is not delivered; empty: delivered
+  };
+  const Case cases[] = {
+      {"nowhere,PostScript,lp", "lp: Error - The printer or class does not exist."},
+      {"Office,PostScript,FILE:" + missing,
+       "cannot write " + missing + ": No such file or directory"},
+      {"Office,PostScript,FILE:" + home_.path() + "/out.ps", ""},
+  };
+  TextWindow tw;
+  tw.name = "Print";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    printer(c.entry);
+    ::testing::internal::CaptureStderr();
+    HardcopyText(tw, "first line\r\nsecond line\r\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              c.reason.empty() ? std::string()
+                               : "Print job \"Print\" was not delivered: " + c.reason + "\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_TRUE(home_.read("out.ps").has_value());
+  spool::setSpoolerForTests("");
 }
 
 // A hardcopy test that starts the window shell with a display in memory and

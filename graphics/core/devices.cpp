@@ -190,7 +190,12 @@ void RLSDEV(int number) {
   number = checkArgument(1, number, 0, 9999);
   SELNUM(number);
   clearCurrentDevice(255);
+  // A driver answers a release it could not complete (a file's last record
+  // not written) through the order status, as it answers an order.
+  OrderBlock& ob = orderBlock();
+  ob.status = 0;
   DRVCAL(3);
+  const int status = hasCurrentDevice() ? ob.status : 0;
   if (hasCurrentDevice()) dt.current() = DeviceSlot{};
   const int code = number % 100;
   SELNUM(previousCode == code ? -1 : previousCode);
@@ -198,6 +203,9 @@ void RLSDEV(int number) {
     dt.backgroundCode = -1;
     dt.backgroundDriverType = 0;
   }
+  // Reported once the device is gone, so that the shutdown of a fatal
+  // report does not clear and release it a second time.
+  if (status != 0) ERRHND(kErrDriver, status);
 }
 
 void DATDEV(std::span<int> integers, int ni, std::span<float> reals, int nr) {

@@ -4,7 +4,9 @@
 //
 // NITDEV opens a device (initialise, control 64 with the options, control
 // 67 for a pending error) and makes it current; SELDEV and CLRDEV select,
-// RLSDEV clears, releases and frees. BGNPIC sends the viewport and window,
+// RLSDEV clears, releases and frees, and reports a release the driver
+// answers with a status other than 0 as it reports such a status of an
+// order (error code 233, fatal), once the slot is free. BGNPIC sends the viewport and window,
 // the segment-buffer position (control 66) and the begin order; ENDPIC (and
 // an entry check that finds a segment open) ends the open names, sends the
 // end order, finishes the stored segment and clears the buffer position.
@@ -46,7 +48,8 @@ void clearDeviceOptions();
 
 // Opens the device `number` (0-9999; code = number mod 100) and makes it current.
 void NITDEV(int number);
-// Clears, releases and frees the device `number`.
+// Clears, releases and frees the device `number`; a failed release (the
+// driver's status not 0) is then reported as a driver error.
 void RLSDEV(int number);
 // Makes the open device `number` current.
 void SELDEV(int number);

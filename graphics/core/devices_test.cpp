@@ -214,6 +214,22 @@ TEST_F(Devices, RlsdevOfAnotherDeviceKeepsTheCurrentOne) {
   EXPECT_EQ(deviceTable().backgroundCode, -1);
 }
 
+TEST_F(Devices, AFailedReleaseIsADriverErrorReportedOnceTheSlotIsFree) {
+  driver.installAs(6).releaseStatus = -1;
+  driver.installAs(72);
+  NITDEV(6);
+  NITDEV(72);
+  driver.clear();
+  driver.echoToUnit(6);
+  flushLog();
+  EXPECT_EXIT(RLSDEV(6), ::testing::ExitedWithCode(1), "");
+  // Reported as a failed order is (error 23, fatal, the status as value);
+  // the shutdown then clears and releases only the device still open.
+  EXPECT_EQ(logLines(), joinLines({{"> 8.4/255", "> release"},
+                                   errorReport(23, 3, 3, 2, 1, -1),
+                                   {"> 8.4/255", "> release"}}));
+}
+
 TEST_F(Devices, RedrawSendsTheUpdateOrdersAndTwoUpdates) {
   driver.installAs(6);
   driver.installAs(72).deviceClass = 4;

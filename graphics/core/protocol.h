@@ -5,7 +5,8 @@
 // entry of the current device's driver with a driver function: 1
 // initialise, 2 execute the order, 3 release, 4 execute the control. The
 // driver answers in the same blocks: the order block's status (0 done, 1
-// medium full, else its own error code) and the control words.
+// medium full, else its own error code) and the control words. A release
+// it could not complete is answered through the status as well.
 //
 // An order word holds class (bits 0-3), function (bits 4-7) and N (bits
 // 8-31); orders of classes 3, 9 and 10 carry one value in bits 4-31 instead.

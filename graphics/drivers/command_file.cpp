@@ -5,7 +5,8 @@
 // record-file layer, flushed at once so that a full disk is answered on the
 // order that filled the record rather than lost in a later buffer, and
 // cleared behind the marker. Release writes the buffer as it stands (the
-// words behind the stream are zeros) and closes the unit.
+// words behind the stream are zeros) and closes the unit; a failure there
+// is answered through the order block's status like one in the stream.
 #include "graphics/drivers/command_file.h"
 
 #include <algorithm>
@@ -153,14 +154,18 @@ void control(CommandFileState& s, OrderBlock& order, ControlBlock& cb) {
   }
 }
 
-// Writes the last record and closes the file (only a file this driver opened).
-void release(CommandFileState& s) {
+// Writes the last record and closes the file (only a file this driver
+// opened). A last record that cannot be written, or a close that fails,
+// answers status -1 as a failed record in the stream does; the file is
+// closed either way.
+void release(CommandFileState& s, OrderBlock& order) {
   if (!s.fileOpen) return;
-  (void)writeRecord(s);
+  const int written = writeRecord(s);
   startRecord(s);
   int iostat = recio::kOk;
   CLSUNT(kCommandFileUnit, iostat);
   s.fileOpen = false;
+  if (written != recio::kOk || iostat != recio::kOk) order.status = -1;
 }
 
 }  // namespace
@@ -185,7 +190,7 @@ void CMFDRV(int function, OrderBlock& order, ControlBlock& cb) {
       control(s, order, cb);
       break;
     default:
-      release(s);
+      release(s, order);
       break;
   }
 }

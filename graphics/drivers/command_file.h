@@ -16,7 +16,9 @@
 // the driver asks for it on the standard output and reads it as one line
 // from the standard input unit. A name that cannot be opened leaves the
 // fatal pending error 133 for the core's control 67; a record that cannot
-// be written answers the order with status -1.
+// be written answers the order with status -1, and so does the release
+// when the last record cannot be written or the file not closed (the core
+// reports both alike).
 #pragma once
 
 #include <array>
@@ -59,7 +61,7 @@ void resetCommandFileForTests();
 
 // The command-file driver's entry: 1 initialise, 2 store the order, 4
 // execute the control, any other function writes the last record and
-// closes the file.
+// closes the file (status -1 in the order block when that fails).
 void CMFDRV(int function, OrderBlock& order, ControlBlock& control);
 
 }  // namespace trevan

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -484,6 +485,28 @@ TEST_F(CommandFile, FailedWriteStopsWith233) {
   flushLog();
   EXPECT_EXIT(sendSingleWords(10), ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(logLines(), errorReport(23, 3, 3, 1, 1, -1));
+}
+
+TEST_F(CommandFile, LastRecordThatCannotBeWrittenStopsWith233AsInTheStream) {
+  // A release that can write leaves the last record in the file and says nothing.
+  openDevice(path_);
+  sendSingleWords(3);
+  RLSDEV(8);
+  EXPECT_TRUE(logLines().empty());
+  EXPECT_EQ(splitOrders(streamOf(readRecords(path_))),
+            (Orders{{makeValueWord(3, 1)},
+                    {makeValueWord(3, 2)},
+                    {makeValueWord(3, 3)},
+                    {makeOrderWord(8, 4, 255)}}));
+  // Onto a full disk the last record is lost: the release stops the run
+  // with the report of a failed record in the stream (driver error 23,
+  // severity 3, value -1), from the routine that released the device.
+  ASSERT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  openDevice("/dev/full");
+  sendSingleWords(3);
+  flushLog();
+  EXPECT_EXIT(RLSDEV(8), ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(logLines(), errorReport(23, 3, 8, 2, 1, -1));
 }
 
 }  // namespace

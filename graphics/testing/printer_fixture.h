@@ -35,7 +35,7 @@ class PrinterDriverTest : public DriverEntryTest<PRTDRV> {
     spool::setSpoolerStatusForTests("/no/such/lpstat");
     spool::captureJobsForTests([this](const spool::SpoolJob& j) {
       jobs.push_back(j);
-      return true;
+      return spool::Delivery{true, {}};
     });
     printerEntry("Office,PostScript,lp");
   }

@@ -135,6 +135,8 @@ void RecordingDriver::handle(int function, OrderBlock& order, ControlBlock& cont
       order.status = s.orderStatuses.front();
       s.orderStatuses.pop_front();
     }
+  } else if (function == 3) {
+    if (s.releaseStatus != 0) order.status = s.releaseStatus;
   } else if (function == 4) {
     call.controlCode = control.code();
     call.controlValue = control.value();

@@ -3,9 +3,9 @@
 //
 // A test makes one RecordingDriver, installs it under the device codes it
 // opens (installAs), scripts the answers of each device (class, capability
-// and flags at open, pending errors, characteristics, order statuses, and
-// any further control through a hook), runs the graphics routines and
-// compares the log. Each call has a compact text form:
+// and flags at open, pending errors, characteristics, order and release
+// statuses, and any further control through a hook), runs the graphics
+// routines and compares the log. Each call has a compact text form:
 //
 //   init / release                       driver functions 1 and 3
 //   5.1 (0.5,0.5,0)                      class.function, reals of classes 4 and 5
@@ -64,6 +64,7 @@ struct DeviceScript {
   std::vector<float> reals;           // control 65 reals from position 81
   int usedLength = 2;                 // control 69 answer word 1 (not for class 4)
   std::deque<int> orderStatuses;      // statuses of the next orders in turn; 0 once used up
+  int releaseStatus = 0;              // status answered to the release (driver function 3)
   // Answers any other control (70 wait, 72 read a tool, ...); none: nothing answered.
   std::function<void(OrderBlock&, ControlBlock&)> onControl;
 };

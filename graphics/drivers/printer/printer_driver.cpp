@@ -64,7 +64,9 @@ void startJob(PrinterDevice& dev) {
 }
 
 // Ends the current job: its page is ejected when something was drawn, and
-// a job with a page goes to the printer; one without is dropped.
+// a job with a page goes to the printer; one without is dropped. A job the
+// printer does not take is reported on standard error: the core has no
+// word for it, and nothing else would tell the user.
 void finishJob(PrinterDevice& dev) {
   if (!dev.job) return;
   if (dev.drawn) dev.job->endPage();
@@ -72,7 +74,9 @@ void finishJob(PrinterDevice& dev) {
   const std::string postscript = dev.job->finish();
   dev.job.reset();
   dev.drawn = false;
-  if (pages > 0) print::send(postscript, kPrinterJobTitle, print::destinationOf(dev.printer));
+  if (pages == 0) return;
+  print::reportUndelivered(kPrinterJobTitle, print::send(postscript, kPrinterJobTitle,
+                                                         print::destinationOf(dev.printer)));
 }
 
 // Starts the next page when the page has had drawing orders since the last

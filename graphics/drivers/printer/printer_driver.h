@@ -21,7 +21,10 @@
 // the job and starts the next: a job whose page got ink goes to the
 // printer, an empty one is dropped. Lines, polygons, text and pixel rows
 // all mark the page drawn. Releasing the device (driver function 3) ends
-// the last job the same way.
+// the last job the same way. A job that the spooler refuses, or that
+// cannot be written to the file of a "FILE:" port, is reported on standard
+// error with the reason, once; the device, the core and the message log go
+// on as if it had been printed.
 #pragma once
 
 #include <array>

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,6 +304,55 @@ TEST_F(Printer, AJobToAFilePortIsWrittenThere) {
   const std::optional<std::string> ps = home.read("page.ps");
   ASSERT_TRUE(ps.has_value());
   EXPECT_NE(ps->find("%%Title: VOPX Printer"), std::string::npos);
+}
+
+// ---- Jobs that do not get there ----------------------------------------------------
+
+TEST_F(Printer, AJobThatIsNotDeliveredIsOneLineOnStandardErrorAndNothingElse) {
+  // A stand-in lp that refuses every job as lp does one for an unknown destination.
+  const std::string lp = home.path() + "/fake-lp";
+  home.write("fake-lp",
+             "#!/bin/sh\necho 'lp: Error - The printer or class does not exist.' >&2\nexit 1\n");
+  std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+  spool::captureJobsForTests(nullptr);
+  spool::setSpoolerForTests(lp);
+  const std::string missing = home.path() + "/no/such/folder/page.ps";
+  struct Case {
+    std::string entry;   // the default printer
+    std::string reason;  // why each job is not delivered; empty: delivered
+  };
+  const Case cases[] = {
+      {"nowhere,PostScript,lp", "lp: Error - The printer or class does not exist."},
+      {"Office,PostScript,FILE:" + missing,
+       "cannot write " + missing + ": No such file or directory"},
+      {"Office,PostScript,FILE:" + home.path() + "/page.ps", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    printerEntry(c.entry);
+    ::testing::internal::CaptureStderr();
+    // Through the core: a first page with nothing on it (no job goes out),
+    // then two pages with a line each, one ended by a clear, one by the release.
+    NITDEV(6);
+    CLRDEV(6, 0);
+    for (int page = 1; page <= 2; ++page) {
+      BGNPIC(page);
+      LINE(0.1F, 0.1F, 0);
+      LINE(0.9F, 0.9F, 1);
+      ENDPIC();
+      if (page == 1) CLRDEV(6, 0);
+    }
+    RLSDEV(6);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string line = "Print job \"VOPX Printer\" was not delivered: " + c.reason + "\n";
+    EXPECT_EQ(said, c.reason.empty() ? std::string() : line + line);
+    // No error report, and the run goes on.
+    EXPECT_TRUE(logLines().empty());
+    EXPECT_EQ(printerDevice().jobsStarted, 3);
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_TRUE(std::filesystem::exists(home.path() + "/page.ps"));
+  spool::setSpoolerForTests("");
 }
 
 // ---- The printer's rules ------------------------------------------------------------

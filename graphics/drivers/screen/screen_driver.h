@@ -3,14 +3,17 @@
 // them.
 //
 // WINDRV is the driver's entry: function 2 executes the order in the order
-// block, function 4 the control in the control block; other functions do
-// nothing. It answers errors through the pending error (control 67), never
-// through the order status. Open (control 64) reads the screen, sets the
-// colour scheme and the colour table, empties the window table (destroying
-// the windows an earlier open left) and makes window 1; the clear order
-// with an option of 255 or more (the core's shutdown) lets the drawing
-// contexts and the font go, while the windows stay on the screen until the
-// program ends or the device is opened again.
+// block, function 3 releases the device, function 4 executes the control
+// in the control block; other functions do nothing. It answers errors
+// through the pending error (control 67), never through the order status.
+// Open (control 64) reads the screen, sets the colour scheme and the colour
+// table, empties the window table (destroying the windows an earlier open
+// left) and makes window 1. The clear order with an option of 255 or more
+// (which the core sends before every release, also in its shutdown) lets
+// the drawing contexts and the font go and leaves the windows as they are;
+// the release that follows destroys every device window, since a window
+// left on the screen would take no more input and never repaint. Only a
+// device that is never released keeps its windows until the program ends.
 //
 // The driver is split by concern: this file holds the entry, the open, the
 // controls and the device-wide state; window_table.h the device windows;
