@@ -1,14 +1,15 @@
 // Whole-program tests of the PICK interface, headless: the program runs
 // with its windows in memory and a script of user actions (picks of words
-// in the word list, typed answers, Ctrl+C, closing the window); the same
-// answers are given to the program at the line interface on its standard
-// input. Both runs must leave the same output files, byte for byte, and
-// the same message log, line for line, once the dates and times of the
-// banner and of the DATE card are masked.
+// in the word list, typed answers, Ctrl+C, resizing and closing the
+// window); the same answers are given to the program at the line
+// interface on its standard input. Both runs must leave the same output
+// files, byte for byte, and the same message log, line for line, once the
+// dates and times of the banner and of the DATE card are masked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -128,5 +129,48 @@ TEST_F(PickMenuProgram, CopyOfTwoTypes) {
   EXPECT_NE(log_.find("COPY C D UNFORMATTED UNFORMATTED 1 -5 YES 2 0 .."), std::string::npos)
       << log_;
 }
+
+// The main window resized to a shape in which the menu has little or no
+// room (the picture area stays square and as high as the window less the
+// strip): what is left is typing, and it goes on working.
+struct WindowShape {
+  const char* name;  // the shape, as the test is named
+  int width;         // client width in pixels
+  int height;        // client height in pixels
+};
+// Shown as "WIDTH x HEIGHT" in failures.
+void PrintTo(const WindowShape& shape, std::ostream* os) {
+  *os << shape.width << " x " << shape.height;
+}
+
+class PickMenuInAnyShape : public PickMenuProgram,
+                           public ::testing::WithParamInterface<WindowShape> {};
+
+TEST_P(PickMenuInAnyShape, CopiesAndExitsWithoutGraphicsErrorReports) {
+  const WindowShape& shape = GetParam();
+  // The resize lays the menu out again; a click and a hover in the picture
+  // area draw the request again before the answers are typed.
+  compareRuns("resize " + std::to_string(shape.width) + " " + std::to_string(shape.height) +
+                  "\n"
+                  "at 3 0.5 0.5\n"
+                  "move 3 0.2 0.2\n"
+                  "move 3 0.8 0.8\n"
+                  "type copy\nenter\n"
+                  "type c\nenter\ntype d\nenter\n"
+                  "enter\nenter\nenter\nenter\n"
+                  "type no\nenter\n"
+                  "type exit\nenter\n",
+              "copy\nc\nd\n\n\n\n\nno\nexit\n", {"DL1.FEM"});
+  EXPECT_EQ(log_.find("VOPX ERROR"), std::string::npos) << log_;
+  EXPECT_NE(log_.find("COPY C D UNFORMATTED UNFORMATTED 1 0 NO"), std::string::npos) << log_;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PickMenuInAnyShape,
+    ::testing::Values(WindowShape{"nearly_square", 760, 700}, WindowShape{"square", 700, 700},
+                      WindowShape{"smaller_square", 600, 600}, WindowShape{"tiny", 50, 50},
+                      WindowShape{"one_pixel", 1, 1}, WindowShape{"huge_square", 3000, 3000},
+                      WindowShape{"short", 1000, 150}, WindowShape{"very_short", 1000, 30}),
+    [](const ::testing::TestParamInfo<WindowShape>& info) { return std::string(info.param.name); });
 
 }  // namespace

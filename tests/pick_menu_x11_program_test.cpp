@@ -3,7 +3,9 @@
 // the command request shows the strip along the bottom, the black picture
 // area, the button column and the word list with the commands; it looks
 // the same after the window is resized; keys typed and a click on the Exit
-// row act as in the headless runs; closing the window ends the run.
+// row act as in the headless runs; closing the window ends the run. In a
+// square window, where the menu has no room left, picks and typing go on
+// without graphics error reports.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -221,6 +223,44 @@ TEST_F(PickMenuX11, ClickOnExitActsAsHeadless) {
   // EXIT ended the run, not the end of the input.
   EXPECT_NE(slurp(dir_ / "x" / "TREVAN.MLG").find("COPY C .."), std::string::npos);
   EXPECT_EQ(slurp(dir_ / "x" / "TREVAN.MLG").find("TERMINATED"), std::string::npos);
+}
+
+TEST_F(PickMenuX11, ASquareWindowLeavesTypingWithoutGraphicsErrorReports) {
+  if (!serverRuns()) return;
+  fs::copy_file(fs::path(TREVAN_SOURCE_DIR) / "examples" / "UL1.FEM", dir_ / "CL1.FEM");
+  RunningProgram run(dir_, {});
+  ASSERT_TRUE(run.started());
+  const std::uint64_t window = menuWindow(run);
+  ASSERT_NE(window, 0u) << "no window " << kTitle << "; " << slurp(dir_ / "stderr.txt");
+  ASSERT_TRUE(shotWhen(window, commandRequestDrawn));
+
+  // Square (and on the screen, so that it can be looked at): the picture
+  // area takes nearly the whole width above the strip, and the button
+  // column and the word list have little or no room left.
+  probe_->resizeWindow(window, 600, 600);
+  const std::optional<Screenshot> shot = shotWhen(
+      window, [](const Screenshot& s) { return s.width == 600 && s.height == 600; });
+  ASSERT_TRUE(shot);
+  keep(*shot, "square.png");
+  // A pick in the picture area (there in the old layout and in the new
+  // one) draws the request again; then the answers are typed.
+  probe_->click(window, 300, 300);
+  probe_->focus(window);
+  typeLine("copy");
+  typeLine("c");
+  typeLine("d");
+  for (int i = 0; i < 4; ++i) typeLine("");
+  typeLine("no");
+  typeLine("exit");
+  EXPECT_EQ(run.wait(30), 0);
+
+  const std::string log = slurp(dir_ / "TREVAN.MLG");
+  EXPECT_EQ(log.find("VOPX ERROR"), std::string::npos) << log;
+  EXPECT_NE(log.find("COPY C D UNFORMATTED UNFORMATTED 1 0 NO"), std::string::npos) << log;
+  // EXIT ended the run, not the end of the input.
+  EXPECT_EQ(log.find("TERMINATED"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(dir_ / "DL1.FEM"));
+  EXPECT_EQ(slurp(dir_ / "stderr.txt"), "");
 }
 
 }  // namespace

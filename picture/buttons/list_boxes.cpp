@@ -61,7 +61,8 @@ void createListWindow(int list) {
   DEVOPT(options, static_cast<int>(options.size()), {}, 0, text, 1);
   NITDWI(box.window, 2, kMainWindow);
   const WindowExtent& e = pictureWindowTable().at(kListBoxPlace).extent;
-  RSZDWI(box.window, std::max(e.xHigh - e.xLow, 1), std::max(e.yHigh - e.yLow, 1), 1);
+  RSZDWI(box.window, std::max(e.xHigh - e.xLow, kLeastWindowSide),
+         std::max(e.yHigh - e.yLow, kLeastWindowSide), 1);
   MOVDWI(box.window, e.xLow, e.yLow, 1, kCornerLowLow);
 }
 

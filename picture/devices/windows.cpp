@@ -158,9 +158,12 @@ WindowExtent windowExtent(const PictureWindow& w, const ContainerMetrics& m,
   }
   // Two sides waiting for each other, or a rule outside 1-3, never resolve.
   if (!haveWidth || !haveHeight) SYSERR("PWDSIZ");
-  // A container too small for the rules still leaves every window a pixel.
-  width = std::max(width, 1);
-  height = std::max(height, 1);
+  // A container too small for the rules still leaves every window the
+  // least side the device can draw in: the window then lies, mostly or
+  // wholly, outside its container and shows little or nothing, but
+  // drawing in it goes on as in any other window.
+  width = std::max(width, kLeastWindowSide);
+  height = std::max(height, kLeastWindowSide);
 
   WindowExtent e;
   e.xLow = static_cast<int>(lowX ? px + xOffset : px - xOffset - width);

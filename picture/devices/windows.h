@@ -11,7 +11,11 @@
 //
 // Window extents are in pixels with y growing upwards from the container's
 // low edge, as the graphics core's MOVDWI takes them with corner 1. A side
-// never comes out below one pixel.
+// never comes out below kLeastWindowSide pixels, however small the
+// container: the window screen measures a device window from its first
+// pixel to its last, so a window one pixel wide or high has no extent to
+// draw in, and the window and viewport that the menus give every window
+// from its extent could not be set.
 //
 // The viewports 1 to 10 of the views are laid out in the current device
 // window: viewport 1 square at the right edge, 2 and 3 the two lower
@@ -35,6 +39,10 @@ inline constexpr int kCornerLowHigh = 4;   // low x, high y
 inline constexpr int kUnitPixels = 1;    // pixels
 inline constexpr int kUnitPhysical = 2;  // physical units
 inline constexpr int kUnitPercent = 3;   // percent of the container's width
+
+// The fewest pixels of a laid-out window's side: two pixels give a side an
+// extent of one pixel step, the least the window screen can draw in.
+inline constexpr int kLeastWindowSide = 2;
 
 // Rules of a side.
 inline constexpr int kRuleShare = 1;  // percent of the room left

@@ -1,4 +1,5 @@
-// Tests of the picture windows' layout rules, their definitions and the
+// Tests of the picture windows' layout rules (also on the window screen, in
+// every shape of the main window), their definitions and the
 // viewports of the views.
 #include "picture/devices/windows.h"
 
@@ -9,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics/core/devices.h"
+#include "graphics/core/devwindows.h"
 #include "picture/devices/devices.h"
+#include "picture/testing/menu_fixture.h"
 #include "picture/testing/picture_fixture.h"
 #include "picture/views/views.h"
 
@@ -71,9 +75,9 @@ TEST_F(PictureWindows, MenuWindowsFollowTheMainWindow) {
   // Strip, picture area, button column, word list, and the column's two halves.
   EXPECT_EQ(layOut(800, 600), (Lines{"0,0,800,40", "0,40,560,560", "560,40,120,560",
                                      "680,40,120,560", "0,0,60,560", "60,0,60,560"}));
-  // Too narrow for the word list: it keeps one pixel, never a negative width.
+  // Too narrow for the word list: it keeps the least side, never a negative width.
   EXPECT_EQ(layOut(600, 600), (Lines{"0,0,600,40", "0,40,560,560", "560,40,120,560",
-                                     "680,40,1,560", "0,0,60,560", "60,0,60,560"}));
+                                     "680,40,2,560", "0,0,60,560", "60,0,60,560"}));
 }
 
 TEST_F(PictureWindows, OffsetsUnitsAndFarCorners) {
@@ -186,6 +190,42 @@ TEST_F(PictureWindows, ExtentsOfTheCurrentWindow) {
   EXPECT_FLOAT_EQ(px, 0.002F);
   // Six reals answered: the pixel height is the pixel width.
   EXPECT_FLOAT_EQ(py, 0.002F);
+}
+
+// The menu's windows laid out by the real window screen, headless.
+class LaidOutMenuWindows : public testing::MenuTest {
+ protected:
+  // The user gives the main window a client area of `width` x `height`;
+  // the menu lays its windows out again as after a resize.
+  void resizeMainWindow(int width, int height) {
+    const winsys::WindowId main = handle(1);
+    const winsys::Rect r = display->windowRect(main);
+    display->moveWindow(main, winsys::Rect{r.left, r.top, r.left + width, r.top + height});
+    CLRDEV(kWindowScreen, 0);
+    PWDSIZ();
+  }
+};
+
+TEST_F(LaidOutMenuWindows, EveryShapeOfTheMainWindowLeavesEachWindowAnExtentToDrawIn) {
+  // Nearly square and very large (no room for the word list), tiny, and
+  // short (no room for the picture area).
+  const std::array<std::array<int, 2>, 6> shapes{{
+      {760, 700}, {3000, 3000}, {50, 50}, {1, 1}, {1000, 150}, {1000, 30}}};
+  for (const auto& [width, height] : shapes) {
+    resizeMainWindow(width, height);
+    for (int k = 2; k <= 7; ++k) {
+      const WindowExtent& e = pictureWindowTable().at(k).extent;
+      EXPECT_GE(e.xHigh - e.xLow, kLeastWindowSide) << width << " x " << height << ", window " << k;
+      EXPECT_GE(e.yHigh - e.yLow, kLeastWindowSide) << width << " x " << height << ", window " << k;
+      // Its extent on the window screen takes a window and viewport.
+      SELDWI(k);
+      const DeviceWindowExtent d = windowAndViewportOfCurrentWindow();
+      EXPECT_GT(d.dw, 0.0F) << width << " x " << height << ", window " << k;
+      EXPECT_GT(d.dh, 0.0F) << width << " x " << height << ", window " << k;
+    }
+    // No graphics error report on the output unit.
+    EXPECT_EQ(outputLines(), Lines{}) << width << " x " << height;
+  }
 }
 
 }  // namespace

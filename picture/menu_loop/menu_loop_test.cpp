@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "frame/callout/invokr.h"
@@ -212,6 +213,27 @@ TEST_F(MenuLoopTest, ResizeWhileTypingLaysOutOnceAndKeepsTheText) {
   EXPECT_EQ(display->windowRect(testing::deviceWindowHandle(5)).right, 699);
   // The layout's own moves of the windows leave no state for a second one.
   for (int k = 1; k <= 7; ++k) EXPECT_EQ(screenWindowTable().at(k).state, 0) << k;
+}
+
+TEST_F(MenuLoopTest, NoShapeOfTheWindowStopsTheRequestsOrWritesAnErrorReport) {
+  // Too nearly square for the word list, too small for anything, too short
+  // for the picture area: the menu draws into what is left, a pick and a
+  // hover in the picture area redraw the request, and typing still answers.
+  for (const auto& [width, height] : {std::pair{700, 700}, {1, 1}, {1000, 30}}) {
+    user->resize(width, height);
+    user->click(3, 0.5, 0.5);
+    user->move(3, 0.1, 0.1);
+    user->move(3, 0.9, 0.9);
+    user->type("COPY");
+    user->enter();
+    const Answer a = call();
+    EXPECT_EQ(a.line, padded("COPY")) << width << " x " << height;
+    EXPECT_EQ(a.status, 1) << width << " x " << height;
+    EXPECT_TRUE(allTaken()) << width << " x " << height;
+    commandRequest();
+  }
+  // The graphics error reports go to the output unit.
+  EXPECT_EQ(outputLines(), std::vector<std::string>{});
 }
 
 TEST_F(MenuLoopTest, PointerMovesOutsideThePictureAreaChangeNothing) {
