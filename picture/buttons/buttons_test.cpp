@@ -106,7 +106,7 @@ TEST_F(Buttons, HighlightedSegmentsAreRememberedAndAllResetAtOnce) {
   SEGHGH(23, 2);
   DELPIC(23);
   SEGHGH(-1, 5);
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
 }
 
 TEST_F(Buttons, PictureItemsAreFoundFromTheirSegmentAndNameWithTheirTexts) {
@@ -180,7 +180,7 @@ TEST_F(Buttons, AListBoxOpensOnAPickScrollsByOneAndGivesThePickedEntry) {
   EXPECT_EQ(box.state, kListBoxOpen);
   EXPECT_EQ(display->showState(handle(window)), winsys::ShowState::Normal);
   EXPECT_EQ(deviceTable().current().currentWindow, kPictureAreaWindow);
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
 }
 
 }  // namespace

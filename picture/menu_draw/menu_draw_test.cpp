@@ -218,14 +218,14 @@ TEST_F(Strip, DefaultLinePromptAndTheSunkenFieldUntilSomethingIsTyped) {
   EXPECT_GT(inkIn(half, height()), withField);
   EXPECT_EQ(deviceTable().current().currentWindow, kStripWindow);
   EXPECT_TRUE(messageLines().empty());
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
 }
 
 TEST_F(Strip, UserTextIsShownLiterallyWithoutGraphicsErrors) {
   // "@Q" would be an illegal control (error 172), "@." would end the text,
   // "@N" would break the line: typed, they show as they stand.
   MNUEDT("", "#", "a@Qb", 4, kStripSegment);
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
   const int half = height() / 2;
   const int four = inkIn(half, height());
   MNUEDT("", "#", "aXQb", 4, kStripSegment);
@@ -234,7 +234,7 @@ TEST_F(Strip, UserTextIsShownLiterallyWithoutGraphicsErrors) {
   MNUEDT("", "#", "a@.b@Nc", 7, kStripSegment);
   MNUEDT("@Q", "@Q?", "", 0, kStripSegment);
   MNUHOV("item @Q", 7);
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
   EXPECT_EQ(literalText("a@Qb@"), "a@@Qb@@");
   // What the graphics core measures is the four characters.
   float length = 0, other = 0;
@@ -258,7 +258,7 @@ TEST_F(Strip, HoverTextReplacesTheEarlierOneAndKeepsTheWindow) {
   EXPECT_GT(withText, 0);
   MNUHOV(" ", 1);
   EXPECT_EQ(display->countOtherThan(handle(kStripWindow), right, face()), 0);
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
 }
 
 TEST_F(WordList, SegmentsByPurpose) {

@@ -62,7 +62,7 @@ TEST_F(Panels, AnEmptyTableShowsViewAloneAndABareRightPanel) {
   EXPECT_EQ(pickRow(kRightPanelWindow, 1), Names{});
   EXPECT_EQ(deviceTable().current().currentWindow, kPictureAreaWindow);
   EXPECT_TRUE(messageLines().empty());
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
 }
 
 TEST_F(Panels, EveryButtonTypeInItsWindowAndRowPicksItsCodeAndNumber) {
@@ -121,7 +121,7 @@ TEST_F(Panels, EveryButtonTypeInItsWindowAndRowPicksItsCodeAndNumber) {
   // Headers have ink, the rows after the last are empty.
   EXPECT_GT(inkOfRow(kRightPanelWindow, 5, face(kRightPanelWindow)), 0);
   EXPECT_EQ(inkOfRow(kRightPanelWindow, 6, face(kRightPanelWindow)), 0);
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
 
   const std::string proofs = std::string(TREVAN_BINARY_DIR) + "/proofs";
   std::filesystem::create_directories(proofs);

@@ -122,7 +122,7 @@ TEST_F(MenuSetUp, SwitchOnOpensTheLaidOutMenu) {
   MNUMOD(1);
   EXPECT_EQ(display->windows(), windows);
   EXPECT_EQ(pickFlag(), 1);
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
 }
 
 TEST_F(MenuSetUp, SwitchOffTakesTheWindowAwayAndOnOpensItAgain) {
@@ -149,7 +149,7 @@ TEST_F(MenuSetUp, SwitchOffTakesTheWindowAwayAndOnOpensItAgain) {
   EXPECT_EQ(screenWindowTable().current, 3);
   MNUTXT(5, "1", 0, "Integer");
   EXPECT_EQ(menuRequest().valueFlag, 1);
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
 }
 
 TEST_F(MenuSetUp, WindowSizeOptionSizesTheMainWindow) {
@@ -180,7 +180,7 @@ TEST_F(MenuSetUp, WithoutADisplayPickStaysOff) {
   EXPECT_FALSE(screenDevice().open);
   MNUMOD(0);
   EXPECT_EQ(pickFlag(), 0);
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(MenuWindowX11, SwitchOnMapsTheTitledWindowAndOffTakesItAway) {
   MNUINQ(flag);
   EXPECT_EQ(flag, 0);
   EXPECT_EQ(probe_->settledWindowNamed("TREVAN 5.4-09", false), 0u);
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(Dragging, EachMoveRotatesTheCurrentViewAndRedrawsSegmentOne) {
   for (int code : {8, 14, 17, kDragBoxColour, kTriadColour})
     EXPECT_GT(count(colourOfCode(code)), 0) << "colour " << code;
   EXPECT_TRUE(proof("vewrot_after_drag.png"));
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
 }
 
 TEST_F(Dragging, PanningMovesTheViewHoldingBothPositions) {

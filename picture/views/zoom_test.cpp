@@ -152,7 +152,7 @@ TEST_F(PointerZoom, DraggedRectangleZoomsInByFour) {
   EXPECT_EQ(inputList(), kAllWindows);
   EXPECT_EQ(display->cursor(handle(3)), winsys::CursorShape::Wait);
   EXPECT_TRUE(messages().empty());
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(outputLines().empty());
 }
 
 TEST_F(PointerZoom, DraggedRectangleZoomsOutByAQuarter) {
