@@ -19,6 +19,7 @@
 #include "frame/testing/versions.h"
 #include "platform/spool.h"
 #include "platform/testing/postscript.h"
+#include "platform/testing/stand_in_spooler.h"
 #include "platform/testing/test_files.h"
 #include "platform/winsys_memory.h"
 
@@ -640,19 +641,14 @@ TEST_F(HardcopyTest, WithoutAProfileEntryTheSpoolersDefaultDestinationPrints) {
 }
 
 TEST_F(HardcopyTest, ADocumentThatIsNotDeliveredIsOneLineOnStandardError) {
-  // A stand-in lp that refuses every job as lp does one for an unknown destination.
-  const std::string lp = home_.path() + "/fake-lp";
-  home_.write("fake-lp",
-              "#!/bin/sh\necho 'lp: Error - The printer or class does not exist.' >&2\nexit 1\n");
-  std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
-  spool::setSpoolerForTests(lp);
+  const testing::StandInSpooler lp(home_.path() + "/fake-lp", testing::refusingLp());
   const std::string missing = home_.path() + "/no/such/folder/out.ps";
   struct Case {
     std::string entry;   // the default printer
     std::string reason;  // why the document is not delivered; empty: delivered
   };
   const Case cases[] = {
-      {"nowhere,PostScript,lp", "lp: Error - The printer or class does not exist."},
+      {"nowhere,PostScript,lp", std::string(testing::kRefusedByLp)},
       {"Office,PostScript,FILE:" + missing,
        "cannot write " + missing + ": No such file or directory"},
       {"Office,PostScript,FILE:" + home_.path() + "/out.ps", ""},
@@ -670,7 +666,6 @@ TEST_F(HardcopyTest, ADocumentThatIsNotDeliveredIsOneLineOnStandardError) {
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_TRUE(home_.read("out.ps").has_value());
-  spool::setSpoolerForTests("");
 }
 
 // A hardcopy test that starts the window shell with a display in memory and

@@ -18,6 +18,7 @@
 #include "graphics/drivers/screen/screen_driver.h"
 #include "graphics/drivers/screen/text.h"
 #include "graphics/testing/printer_fixture.h"
+#include "platform/testing/stand_in_spooler.h"
 #include "platform/winsys_memory.h"
 
 namespace trevan {
@@ -309,20 +310,15 @@ TEST_F(Printer, AJobToAFilePortIsWrittenThere) {
 // ---- Jobs that do not get there ----------------------------------------------------
 
 TEST_F(Printer, AJobThatIsNotDeliveredIsOneLineOnStandardErrorAndNothingElse) {
-  // A stand-in lp that refuses every job as lp does one for an unknown destination.
-  const std::string lp = home.path() + "/fake-lp";
-  home.write("fake-lp",
-             "#!/bin/sh\necho 'lp: Error - The printer or class does not exist.' >&2\nexit 1\n");
-  std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
   spool::captureJobsForTests(nullptr);
-  spool::setSpoolerForTests(lp);
+  const testing::StandInSpooler lp(home.path() + "/fake-lp", testing::refusingLp());
   const std::string missing = home.path() + "/no/such/folder/page.ps";
   struct Case {
     std::string entry;   // the default printer
     std::string reason;  // why each job is not delivered; empty: delivered
   };
   const Case cases[] = {
-      {"nowhere,PostScript,lp", "lp: Error - The printer or class does not exist."},
+      {"nowhere,PostScript,lp", std::string(testing::kRefusedByLp)},
       {"Office,PostScript,FILE:" + missing,
        "cannot write " + missing + ": No such file or directory"},
       {"Office,PostScript,FILE:" + home.path() + "/page.ps", ""},
@@ -352,7 +348,6 @@ TEST_F(Printer, AJobThatIsNotDeliveredIsOneLineOnStandardErrorAndNothingElse) {
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_TRUE(std::filesystem::exists(home.path() + "/page.ps"));
-  spool::setSpoolerForTests("");
 }
 
 // ---- The printer's rules ------------------------------------------------------------
