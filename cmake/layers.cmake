@@ -109,10 +109,15 @@ function(trevan_layer_tests layer dir)
 endfunction()
 
 # The libFuzzer targets: every *_fuzz.cpp below a layer's folder, linking
-# that layer.
+# that layer and its test-support library (a target may play the program
+# with the test support's scripted user), which needs GoogleTest.
 function(trevan_fuzzers)
   if(NOT TREVAN_FUZZ)
     return()
+  endif()
+  if(NOT TARGET GTest::gtest)
+    message(FATAL_ERROR "The fuzz targets link the layers' test-support libraries, which need "
+                        "GoogleTest (scripts/install-deps.sh fuzz installs it)")
   endif()
   get_property(dirs GLOBAL PROPERTY TREVAN_LAYER_DIRS)
   foreach(dir ${dirs})
@@ -122,7 +127,7 @@ function(trevan_fuzzers)
       add_executable(${fname} ${f})
       target_compile_options(${fname} PRIVATE -fsanitize=fuzzer)
       target_link_options(${fname} PRIVATE -fsanitize=fuzzer)
-      target_link_libraries(${fname} PRIVATE trevan_${dir})
+      target_link_libraries(${fname} PRIVATE trevan_${dir} trevan_${dir}_testing)
     endforeach()
   endforeach()
 endfunction()

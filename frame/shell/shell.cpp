@@ -328,7 +328,7 @@ std::vector<TextButton> ShellTakePendingButtons() {
 void ShellAddPendingButton(std::string_view label, std::string_view tooltip,
                            ButtonCallback callback) {
   ShellState& s = state();
-  if (s.pendingButtons.size() >= static_cast<std::size_t>(kMaxButtons)) return;
+  if (s.pendingButtons.size() >= static_cast<std::size_t>(kMaxTextButtons)) return;
   TextButton b;
   b.label = std::string(label);
   b.tooltip = std::string(tooltip);

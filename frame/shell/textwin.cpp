@@ -192,7 +192,8 @@ void witextw(TextWindow& tw) {
   if (tw.window && d->exists(tw.window)) return;
   std::vector<TextButton> waiting = ShellTakePendingButtons();
   if (!waiting.empty()) tw.buttons = std::move(waiting);
-  if (tw.buttons.size() > static_cast<std::size_t>(kMaxButtons)) tw.buttons.resize(kMaxButtons);
+  if (tw.buttons.size() > static_cast<std::size_t>(kMaxTextButtons))
+    tw.buttons.resize(kMaxTextButtons);
   for (std::size_t i = 0; i < tw.buttons.size(); ++i) {
     tw.buttons[i].id = 1000 + static_cast<int>(i);
     tw.buttons[i].pressed = false;

@@ -51,7 +51,7 @@ struct TextWindow {
 };
 
 // Most buttons a window takes.
-inline constexpr int kMaxButtons = 10;
+inline constexpr int kMaxTextButtons = 10;
 
 // Makes the window of a TextWindow at its saved rectangle, with its text view,
 // tooltip and the buttons waiting for the next window; not yet shown.

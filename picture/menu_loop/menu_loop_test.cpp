@@ -272,6 +272,24 @@ TEST_F(MenuLoopTest, PickOfNothingOrOfAButtonWithoutActionGoesOnWaiting) {
   EXPECT_TRUE(allTaken());
 }
 
+TEST_F(MenuLoopTest, ClicksOutsideTheirWindowPickNothing) {
+  // Beside the word MERGE (row 3 of the sorted list), left and right of the
+  // word list; above it; beside the button column. A release outside the
+  // window it was pressed in is what a user who drags off it gives.
+  const double row3 = 2.5 / testing::kMenuRows;
+  user->click(5, 1.2, row3);
+  user->click(5, -0.2, row3);
+  user->click(5, 0.5, -0.1);
+  user->click(6, 1.5, 0.5);
+  user->click(3, -0.5, 1.5, 2);
+  user->type("A");
+  user->enter();
+  const Answer a = call();
+  EXPECT_EQ(a.line, padded("A"));
+  EXPECT_EQ(a.status, 1);
+  EXPECT_TRUE(allTaken());
+}
+
 TEST_F(MenuLoopTest, PickWhileTypingTakesTheWord) {
   user->type("CO");
   user->pickRow(5, 4);

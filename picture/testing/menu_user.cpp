@@ -1,6 +1,8 @@
 // Test support: the user of the picture menu's window (see menu_user.h).
 #include "picture/testing/menu_user.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +20,8 @@ namespace {
 constexpr int kStripWindow = 2;
 // The main window.
 constexpr int kMainWindow = 1;
+// The largest fraction of a window's size, either way, that a position may lie outside it.
+constexpr double kFarOutside = 4.0;
 
 // The script of a run played from a file: kept for the whole run.
 std::unique_ptr<MenuScript>& runScript() {
@@ -27,7 +31,9 @@ std::unique_ptr<MenuScript>& runScript() {
 
 }  // namespace
 
-winsys::WindowId deviceWindowHandle(int k) { return screenWindowTable().at(k).handle; }
+winsys::WindowId deviceWindowHandle(int k) {
+  return k >= 1 && k <= kScreenWindows ? screenWindowTable().at(k).handle : 0;
+}
 
 winsys::Event MenuUser::event(winsys::EventKind kind, int window, int x, int y) const {
   winsys::Event e;
@@ -40,10 +46,14 @@ winsys::Event MenuUser::event(winsys::EventKind kind, int window, int x, int y) 
 
 void MenuUser::pixel(int window, double fx, double fy, int& x, int& y) const {
   const winsys::Rect r = display_.windowRect(deviceWindowHandle(window));
-  x = static_cast<int>(fx * r.width());
-  y = static_cast<int>(fy * r.height());
-  if (x >= r.width()) x = r.width() - 1;
-  if (y >= r.height()) y = r.height() - 1;
+  // Far enough outside for any test, and never beyond the range of int.
+  fx = std::clamp(fx, -kFarOutside, kFarOutside);
+  fy = std::clamp(fy, -kFarOutside, kFarOutside);
+  x = static_cast<int>(std::floor(fx * r.width()));
+  y = static_cast<int>(std::floor(fy * r.height()));
+  // The far edge itself (a fraction of 1) is the last pixel inside.
+  if (fx <= 1 && x >= r.width()) x = r.width() - 1;
+  if (fy <= 1 && y >= r.height()) y = r.height() - 1;
 }
 
 void MenuUser::type(std::string_view text) {

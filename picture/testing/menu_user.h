@@ -16,7 +16,8 @@
 //   ctrl C             the control character of letter C (ctrl c: code 3)
 //   pick W ROW [B]     button B (1) pressed and released on row ROW of window W
 //   below W [B]        the same in the empty part of window W, below its rows
-//   at W FX FY [B]     the same at FX, FY (fractions from the top left) of window W
+//   at W FX FY [B]     the same at FX, FY (fractions from the top left) of window W;
+//                      fractions below 0 or above 1 lie outside the window
 //   move W FX FY       the pointer moved there
 //   resize WIDTH HEIGHT  the user resized the main window
 //   close              the user closed the main window
@@ -39,7 +40,8 @@ namespace trevan::testing {
 // divided into this many.
 inline constexpr int kMenuRows = 35;
 
-// The window-system handle of device window `k` of the window screen.
+// The window-system handle of device window `k` of the window screen; 0
+// (no window) for a number outside 1 to 30.
 winsys::WindowId deviceWindowHandle(int k);
 
 // Scripts a user's actions into the in-memory display.
@@ -54,7 +56,8 @@ class MenuUser {
   // Presses Enter.
   void enter() { key(13); }
   // Presses and releases `button` at fractions (fx, fy) of device window
-  // `window`'s client area, measured from its top left.
+  // `window`'s client area, measured from its top left (outside it below 0
+  // and above 1; 1 itself is the last pixel inside).
   void click(int window, double fx, double fy, int button = 1, int modifiers = 0);
   // Clicks the middle of row `row` (from 1 at the top) of window `window`.
   void pickRow(int window, int row, int button = 1);

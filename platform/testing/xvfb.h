@@ -23,19 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/leak_suppressions.h"
 #include "platform/testing/test_files.h"
 #include "platform/testing/tools.h"
 
 extern char** environ;
-
-// The leak checker's suppressions of the X and font libraries' own caches.
-inline constexpr const char* kXLeakSuppressions =
-    "leak:libX11.so\nleak:libfontconfig.so\nleak:libXft.so\nleak:libfreetype.so\n"
-    "leak:libxcb.so\nleak:libcairo.so\nleak:libpixman-1.so\n";
-
-extern "C" __attribute__((used)) inline const char* __lsan_default_suppressions() {
-  return kXLeakSuppressions;
-}
 
 namespace trevan::testing {
 
