@@ -15,8 +15,9 @@
 #   test   build, and what the tests need: GoogleTest, gfortran, an X server,
 #          screenshots and the XTEST headers of input injection, ghostscript
 #          to read printouts back, a locale's sources
-#   fuzz   build, and clang with its libFuzzer run time, and GoogleTest, which
-#          the layers' test-support libraries that the fuzz targets link need
+#   fuzz   build, and clang with its libFuzzer run time, and GoogleTest and
+#          the XTEST headers, which the layers' test-support libraries that
+#          the fuzz targets link need
 #   bench  build, and Google Benchmark for the *_gbench programs and what
 #          bench/copy_bench.sh calls (gfortran, /usr/bin/time)
 set -euo pipefail
@@ -24,7 +25,7 @@ build=(cmake ninja-build g++ pkg-config libcairo2-dev libx11-dev hershey-fonts-d
        fonts-liberation2 cups-client)
 test=(libgtest-dev libgmock-dev libbenchmark-dev gfortran xvfb x11-apps imagemagick
       libxtst-dev ghostscript locales)
-fuzz=(clang libclang-rt-14-dev libgtest-dev)
+fuzz=(clang libclang-rt-14-dev libgtest-dev libxtst-dev)
 bench=(libbenchmark-dev gfortran time)
 
 if [[ ${1:-} == --list ]]; then
