@@ -633,7 +633,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     }
   }
   unsetenv("DISPLAY");
-  spool::captureJobsForTests([](const spool::SpoolJob&) { return true; });
+  spool::captureJobsForTests([](const spool::SpoolJob&) { return spool::Delivery{true, {}}; });
   makeFolders();
   std::atexit(removeFolders);
   absoluteArtifactPaths(*argc, *argv);
