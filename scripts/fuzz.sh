@@ -23,6 +23,17 @@ while IFS= read -r src; do targets+=("$(basename "$src" .cpp)"); done \
 cmake --build --preset fuzz --target "${targets[@]}"
 mkdir -p build/fuzz/logs
 
+# The seconds one input of TARGET may take before it counts as a hang: 10,
+# but 30 for the PICK window, whose inputs play the whole program and draw
+# every typed key (its slowest ones, a long line typed into a window laid
+# out wider than the screen, take some 10 s under the sanitizers).
+timeout_of() {
+  case $1 in
+    pick_window_fuzz) echo 30 ;;
+    *) echo 10 ;;
+  esac
+}
+
 # run TARGET: runs one target for $secs seconds; its status is libFuzzer's.
 run() {
   local name=$1 seeds=() corpus status
@@ -31,7 +42,7 @@ run() {
   corpus=$(mktemp -d)
   mkdir -p "build/fuzz/findings/$name"
   status=0
-  "build/fuzz/$name" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+  "build/fuzz/$name" -max_total_time="$secs" -timeout="$(timeout_of "$name")" -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$name/" \
       "$corpus" "${seeds[@]}" > "build/fuzz/logs/$name.log" 2>&1 || status=$?
   rm -rf "$corpus"
