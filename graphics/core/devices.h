@@ -6,10 +6,11 @@
 // 67 for a pending error) and makes it current; SELDEV and CLRDEV select,
 // RLSDEV clears, releases and frees, and reports a release the driver
 // answers with a status other than 0 as it reports such a status of an
-// order (error code 233, fatal), once the slot is free. BGNPIC sends the viewport and window,
-// the segment-buffer position (control 66) and the begin order; ENDPIC (and
-// an entry check that finds a segment open) ends the open names, sends the
-// end order, finishes the stored segment and clears the buffer position.
+// order (error code 233, fatal), once the slot is free. BGNPIC sends the
+// viewport and window, the segment-buffer position (control 66) and the
+// begin order; ENDPIC (and an entry check that finds a segment open) ends
+// the open names, sends the end order, finishes the stored segment and
+// clears the buffer position.
 #pragma once
 
 #include <array>
