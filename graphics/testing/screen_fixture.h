@@ -28,6 +28,7 @@
 #include "graphics/drivers/screen/screen_driver.h"
 #include "graphics/drivers/screen/window_table.h"
 #include "graphics/testing/driver_fixture.h"
+#include "graphics/testing/memory_screen.h"
 #include "platform/winsys_memory.h"
 
 namespace trevan::testing {
@@ -43,14 +44,10 @@ class ScreenDriverTest : public DriverEntryTest<WINDRV> {
  protected:
   void SetUp() override {
     DriverEntryTest::SetUp();
-    auto memory = std::make_unique<winsys::MemoryDisplay>();
-    display = memory.get();
-    winsys::useDisplayForTests(std::move(memory));
-    resetScreenDriverForTests();
+    display = useMemoryScreen();
   }
   void TearDown() override {
-    resetScreenDriverForTests();
-    winsys::resetWindowSystemForTests();
+    endMemoryScreen();
     DriverEntryTest::TearDown();
   }
 

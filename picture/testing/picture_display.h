@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "graphics/drivers/screen/screen_driver.h"
+#include "graphics/testing/memory_screen.h"
 #include "picture/testing/menu_user.h"
 #include "picture/testing/picture_fixture.h"
 #include "platform/winsys_memory.h"
@@ -22,14 +23,10 @@ class PictureDisplayTest : public PictureTest {
  protected:
   void SetUp() override {
     PictureTest::SetUp();
-    auto memory = std::make_unique<winsys::MemoryDisplay>();
-    display = memory.get();
-    winsys::useDisplayForTests(std::move(memory));
-    resetScreenDriverForTests();
+    display = useMemoryScreen();
   }
   void TearDown() override {
-    resetScreenDriverForTests();
-    winsys::resetWindowSystemForTests();
+    endMemoryScreen();
     PictureTest::TearDown();
   }
 

@@ -30,6 +30,7 @@
 #include "graphics/drivers/screen/screen_driver.h"
 #include "graphics/drivers/screen/text.h"
 #include "graphics/drivers/screen/window_table.h"
+#include "graphics/testing/memory_screen.h"
 #include "graphics/testing/printer_fixture.h"
 #include "platform/testing/postscript.h"
 #include "platform/testing/test_files.h"
@@ -223,16 +224,12 @@ class PrintedPage : public testing::PrinterDriverTest {
  protected:
   void SetUp() override {
     PrinterDriverTest::SetUp();
-    auto memory = std::make_unique<winsys::MemoryDisplay>();
-    display = memory.get();
-    winsys::useDisplayForTests(std::move(memory));
-    resetScreenDriverForTests();
+    display = testing::useMemoryScreen();
     proofs = std::string(TREVAN_BINARY_DIR) + "/proofs";
     std::filesystem::create_directories(proofs);
   }
   void TearDown() override {
-    resetScreenDriverForTests();
-    winsys::resetWindowSystemForTests();
+    testing::endMemoryScreen();
     PrinterDriverTest::TearDown();
   }
 
